@@ -2,6 +2,8 @@
 // kuvtool answer with canned replies.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,6 +12,14 @@ struct TSaveDialogOptions {
   std::string DefaultExt;  // ".pdf"
   std::string Filter;      // "Description (*.pdf)|*.pdf|Alle Dateien (*.*)|*.*"
   std::string FileName;    // proposed name
+};
+
+// A long task shown to the user, who may cancel it; it ends when destroyed.
+class TProgress {
+ public:
+  virtual ~TProgress() = default;
+  // Reports the work done so far; false once the user cancelled.
+  virtual bool Step(int64_t done, int64_t total) = 0;
 };
 
 class TDialogs {
@@ -21,4 +31,8 @@ class TDialogs {
   virtual void ShowMessage(const std::string& text) = 0;
   // A warning box with Yes and No; true for Yes.
   virtual bool WarningYesNo(const std::string& text) = 0;
+  // An error box: what the program shows for an error that ended a user's action.
+  virtual void ShowError(const std::string& text) { ShowMessage(text); }
+  // Starts showing the progress of a task named by text; null when nothing is shown.
+  virtual std::unique_ptr<TProgress> BeginProgress(const std::string& /*text*/) { return nullptr; }
 };

@@ -28,6 +28,10 @@ enum TShiftFlag : uint8_t {
   ssCtrl = 2,
   ssAlt = 4,
   ssMeta = 8,
+  // Mouse buttons held.
+  ssLeft = 16,
+  ssRight = 32,
+  ssMiddle = 64,
 };
 using TShiftState = uint8_t;
 

@@ -2,6 +2,8 @@
 #include "controls/PaintBox.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 void TCairoPaintBox::SetSize(int width, int height) {
   width = std::max(width, 0);
@@ -11,6 +13,20 @@ void TCairoPaintBox::SetSize(int width, int height) {
   FHeight = height;
   if (Context) CreateSurface();
   Resized();
+}
+
+void TCairoPaintBox::SetDeviceScale(double scale) {
+  if (!(scale > 0) || scale == FDeviceScale) return;
+  FDeviceScale = scale;
+  if (Context) CreateSurface();
+  Resized();
+}
+
+void TCairoPaintBox::Post(std::function<void()> task) {
+  if (HostPost)
+    HostPost(std::move(task));
+  else
+    task();
 }
 
 void TCairoPaintBox::Show() {
@@ -69,6 +85,16 @@ void TCairoPaintBox::MouseDown(EMouseButton button, TShiftState shift, int x, in
   if (OnMouseDown) OnMouseDown(*this, button, shift, x, y);
 }
 
+void TCairoPaintBox::MouseUp(EMouseButton, TShiftState, int, int) {}
+
+void TCairoPaintBox::MouseMove(TShiftState shift, int x, int y) {
+  if (OnMouseMove) OnMouseMove(*this, shift, x, y);
+}
+
+void TCairoPaintBox::MouseLeave() {}
+
+bool TCairoPaintBox::MouseWheel(const TWheelEvent&) { return false; }
+
 void TCairoPaintBox::KeyDown(int& key, TShiftState shift) {
   if (OnKeyDown) OnKeyDown(*this, key, shift);
 }
@@ -77,6 +103,9 @@ void TCairoPaintBox::KeyPress(char32_t&) {}
 
 void TCairoPaintBox::CreateSurface() {
   // A zero-sized control still gets a valid 1 x 1 surface to draw on.
-  SurfaceHandle.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(FWidth, 1), std::max(FHeight, 1)));
+  const int w = std::max(static_cast<int>(std::ceil(FWidth * FDeviceScale)), 1);
+  const int h = std::max(static_cast<int>(std::ceil(FHeight * FDeviceScale)), 1);
+  SurfaceHandle.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  cairo_surface_set_device_scale(SurfaceHandle.get(), FDeviceScale, FDeviceScale);
   Context.reset(cairo_create(SurfaceHandle.get()));
 }

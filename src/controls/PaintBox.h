@@ -10,6 +10,19 @@
 #include "controls/CairoPtr.h"
 #include "controls/Keys.h"
 
+// A wheel turn in notches (a notch is 1.0), or a touchpad's scroll in pixels. Positive
+// values scroll towards the top or the left, as a wheel turned away from the user.
+struct TWheelEvent {
+  TShiftState Shift = 0;
+  int X = 0;
+  int Y = 0;
+  double StepsX = 0;
+  double StepsY = 0;
+  int PixelsX = 0;
+  int PixelsY = 0;
+  bool HasPixels() const { return PixelsX != 0 || PixelsY != 0; }
+};
+
 class TCairoPaintBox {
  public:
   TCairoPaintBox() = default;
@@ -23,10 +36,15 @@ class TCairoPaintBox {
   std::function<void(TCairoPaintBox& sender)> OnResize;
   std::function<void(TCairoPaintBox& sender, EMouseButton button, TShiftState shift, int x, int y)> OnMouseDown;
   std::function<void(TCairoPaintBox& sender, int& key, TShiftState shift)> OnKeyDown;
+  std::function<void(TCairoPaintBox& sender, TShiftState shift, int x, int y)> OnMouseMove;
 
   // Hooks for the hosting widget: the picture changed, the box wants the focus.
   std::function<void()> HostUpdate;
   std::function<void()> HostSetFocus;
+  // Runs a task on the host's event-loop thread soon; safe to call from any thread.
+  // Without a host, tasks run at once on the calling thread.
+  std::function<void(std::function<void()> task)> HostPost;
+  void Post(std::function<void()> task);
 
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
@@ -48,6 +66,11 @@ class TCairoPaintBox {
   // Asks for the keyboard focus.
   void SetFocus();
 
+  // Device pixels per logical pixel (2 on a HiDPI screen). The surface has that many
+  // more pixels, while every size and drawing stays in logical pixels.
+  double DeviceScale() const { return FDeviceScale; }
+  void SetDeviceScale(double scale);
+
   // Background the surface is cleared to before each draw (r, g, b, a in 0..1).
   void SetBackground(double r, double g, double b, double a);
 
@@ -57,6 +80,13 @@ class TCairoPaintBox {
   void Redraw();
 
   virtual void MouseDown(EMouseButton button, TShiftState shift, int x, int y);
+  virtual void MouseUp(EMouseButton button, TShiftState shift, int x, int y);
+  // The pointer moved over the control; buttons held show in shift (ssLeft, ...).
+  virtual void MouseMove(TShiftState shift, int x, int y);
+  // The pointer left the control.
+  virtual void MouseLeave();
+  // A wheel turn or a touchpad scroll; returns whether the control used it.
+  virtual bool MouseWheel(const TWheelEvent& event);
   // A consumed key is set to 0.
   virtual void KeyDown(int& key, TShiftState shift);
   // Typed characters (Unicode code points); a consumed one is set to 0.
@@ -78,6 +108,7 @@ class TCairoPaintBox {
 
   int FWidth = 0;
   int FHeight = 0;
+  double FDeviceScale = 1.0;
   bool FVisible = false;
   bool FFocused = false;
   double Background[4] = {0, 0, 0, 0};

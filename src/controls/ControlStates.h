@@ -1,0 +1,461 @@
+// Toolkit-free states of the controls that pages and windows show. The logic reads
+// and writes them; a toolkit binding mirrors every change into its widget
+// (OnStateChanged) and turns a user's action into the matching call (Click, Select,
+// UserSetText, ...), which updates the state and raises the control's event.
+// Setting a state from the program never raises a user event.
+#pragma once
+
+#include <any>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Colours a control may be painted in besides its own default.
+enum class EControlColor { Default, InactiveCaptionText };
+
+class TControlState {
+ public:
+  explicit TControlState(std::string name = {}, int tag = 0) : FName(std::move(name)), FTag(tag) {}
+  virtual ~TControlState() = default;
+  TControlState(const TControlState&) = delete;
+  TControlState& operator=(const TControlState&) = delete;
+
+  // The control's name ("RiverNECheckBox"); a binding gives its widget the same name.
+  const std::string& Name() const { return FName; }
+  // Tells controls that share one handler apart (a model code, a direction index).
+  int Tag() const { return FTag; }
+  void SetTag(int tag) { FTag = tag; }
+
+  // The control that contains this one; a disabled container disables its children.
+  TControlState* Parent = nullptr;
+
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool enabled) { Set(FEnabled, enabled); }
+  // Enabled, and so is every container around it: only then can the user use it.
+  bool Usable() const { return FEnabled && (!Parent || Parent->Usable()); }
+
+  bool Visible() const { return FVisible; }
+  void SetVisible(bool visible) { Set(FVisible, visible); }
+
+  EControlColor Color() const { return FColor; }
+  void SetColor(EControlColor color) { Set(FColor, color); }
+
+  const std::string& Hint() const { return FHint; }
+  void SetHint(std::string hint) { Set(FHint, std::move(hint)); }
+
+  // The program moves the keyboard focus here; the binding focuses the widget.
+  void SetFocus() {
+    if (OnFocusRequest) OnFocusRequest(*this);
+  }
+
+  // For the binding: the state changed (mirror it), the program asked for the focus.
+  std::function<void(TControlState& sender)> OnStateChanged;
+  std::function<void(TControlState& sender)> OnFocusRequest;
+
+ protected:
+  void Changed() {
+    if (OnStateChanged) OnStateChanged(*this);
+  }
+  // Assigns and reports a change only when the value differs.
+  template <class T>
+  void Set(T& field, T value) {
+    if (field == value) return;
+    field = std::move(value);
+    Changed();
+  }
+
+ private:
+  std::string FName;
+  int FTag;
+  bool FEnabled = true;
+  bool FVisible = true;
+  EControlColor FColor = EControlColor::Default;
+  std::string FHint;
+};
+
+using TNotifyHandler = std::function<void(TControlState& sender)>;
+
+// A control with a caption only: a label, a group box, a panel.
+class TLabelState : public TControlState {
+ public:
+  explicit TLabelState(std::string name = {}, std::string caption = {}, int tag = 0)
+      : TControlState(std::move(name), tag), FCaption(std::move(caption)) {}
+  const std::string& Caption() const { return FCaption; }
+  void SetCaption(std::string caption) { Set(FCaption, std::move(caption)); }
+
+ private:
+  std::string FCaption;
+};
+using TGroupBoxState = TLabelState;
+
+enum class ECheckState { Unchecked, Checked, Grayed };
+
+class TCheckBoxState : public TLabelState {
+ public:
+  using TLabelState::TLabelState;
+
+  bool Checked() const { return FState == ECheckState::Checked; }
+  void SetChecked(bool checked) { SetState(checked ? ECheckState::Checked : ECheckState::Unchecked); }
+  ECheckState State() const { return FState; }
+  void SetState(ECheckState state) { Set(FState, state); }
+
+  // The user clicked the box: the tick flips and OnClick runs. A box the user
+  // cannot reach (Usable false) ignores the click.
+  void Click() {
+    if (!Usable()) return;
+    SetChecked(!Checked());
+    if (OnClick) OnClick(*this);
+  }
+  TNotifyHandler OnClick;
+
+ private:
+  ECheckState FState = ECheckState::Unchecked;
+};
+
+class TRadioButtonState;
+
+// Radio buttons of which at most one is checked.
+struct TRadioButtonGroup {
+  std::vector<TRadioButtonState*> Buttons;
+};
+
+class TRadioButtonState : public TLabelState {
+ public:
+  using TLabelState::TLabelState;
+
+  // Set by the page that groups its buttons; checking one unchecks the others.
+  TRadioButtonGroup* Group = nullptr;
+
+  bool Checked() const { return FState == ECheckState::Checked; }
+  void SetChecked(bool checked);
+  // Grayed shows neither checked nor unchecked.
+  ECheckState State() const { return FState; }
+  void SetState(ECheckState state) { Set(FState, state); }
+
+  // The user pressed the mouse button on it: OnMouseDown runs before the click.
+  void MouseDown() {
+    if (!Usable()) return;
+    if (OnMouseDown) OnMouseDown(*this);
+  }
+  // The user clicked it: it becomes checked and OnClick runs.
+  void Click() {
+    if (!Usable()) return;
+    SetChecked(true);
+    if (OnClick) OnClick(*this);
+  }
+  TNotifyHandler OnMouseDown;
+  TNotifyHandler OnClick;
+
+ private:
+  ECheckState FState = ECheckState::Unchecked;
+};
+
+inline void TRadioButtonState::SetChecked(bool checked) {
+  if (checked && Group)
+    for (TRadioButtonState* other : Group->Buttons)
+      if (other != this && other->FState != ECheckState::Unchecked) other->SetState(ECheckState::Unchecked);
+  SetState(checked ? ECheckState::Checked : ECheckState::Unchecked);
+}
+
+// An edit, and the text part of an editable combo.
+class TEditState : public TControlState {
+ public:
+  using TControlState::TControlState;
+
+  const std::string& Text() const { return FText; }
+  void SetText(std::string text) { Set(FText, std::move(text)); }
+
+  // The user changed the text: OnChange runs.
+  void UserSetText(std::string text) {
+    if (!Usable()) return;
+    SetText(std::move(text));
+    if (OnChange) OnChange(*this);
+  }
+  // The user pressed Enter or left the field: OnEditingDone runs.
+  void EditingDone() {
+    if (OnEditingDone) OnEditingDone(*this);
+  }
+  TNotifyHandler OnChange;
+  TNotifyHandler OnEditingDone;
+
+  // Only the digits 0..9 can be typed.
+  bool NumbersOnly = false;
+
+ private:
+  std::string FText;
+};
+
+// A multi-line text field.
+class TMemoState : public TControlState {
+ public:
+  using TControlState::TControlState;
+
+  const std::vector<std::string>& Lines() const { return FLines; }
+  void SetLines(std::vector<std::string> lines) { Set(FLines, std::move(lines)); }
+
+  // The user changed the text: OnChange runs.
+  void UserSetLines(std::vector<std::string> lines) {
+    if (!Usable()) return;
+    SetLines(std::move(lines));
+    if (OnChange) OnChange(*this);
+  }
+  void EditingDone() {
+    if (OnEditingDone) OnEditingDone(*this);
+  }
+  TNotifyHandler OnChange;
+  TNotifyHandler OnEditingDone;
+
+ private:
+  std::vector<std::string> FLines;
+};
+
+// A combo box: read-only lists pick an item, editable ones also take typed text.
+class TComboState : public TEditState {
+ public:
+  using TEditState::TEditState;
+
+  const std::vector<std::string>& Items() const { return FItems; }
+  void SetItems(std::vector<std::string> items);
+  void ClearItems() { SetItems({}); }
+  void AddItem(std::string item);
+
+  // -1 when no item is chosen.
+  int ItemIndex() const { return FItemIndex; }
+  // An index outside the items gives -1.
+  void SetItemIndex(int index);
+
+  // The user picked an item from the list: OnChange runs.
+  void Select(int index) {
+    if (!Usable()) return;
+    SetItemIndex(index);
+    if (OnChange) OnChange(*this);
+  }
+
+  // Editable combos take typed text; read-only ones only pick items.
+  bool Editable = false;
+  // The list shows its items sorted (the binding sorts; Items keeps the given order).
+  bool Sorted = false;
+  // Rows the list shows when dropped down.
+  int DropDownCount = 8;
+
+ private:
+  std::vector<std::string> FItems;
+  int FItemIndex = -1;
+};
+
+inline void TComboState::SetItems(std::vector<std::string> items) {
+  if (items == FItems) return;
+  FItems = std::move(items);
+  if (FItemIndex >= static_cast<int>(FItems.size())) FItemIndex = -1;
+  Changed();
+}
+
+inline void TComboState::AddItem(std::string item) {
+  FItems.push_back(std::move(item));
+  Changed();
+}
+
+inline void TComboState::SetItemIndex(int index) {
+  if (index < 0 || index >= static_cast<int>(FItems.size())) index = -1;
+  Set(FItemIndex, index);
+}
+
+// A report list: columns, rows of captions with data, one selected row or none.
+struct TListColumn {
+  std::string Caption;
+  int Width = 0;
+};
+struct TListRow {
+  std::string Caption;
+  std::vector<std::string> SubItems;
+  std::any Data;
+};
+
+class TListViewState : public TControlState {
+ public:
+  using TControlState::TControlState;
+
+  std::vector<TListColumn> Columns;
+
+  const std::vector<TListRow>& Rows() const { return FRows; }
+  int RowCount() const { return static_cast<int>(FRows.size()); }
+  TListRow& Row(int index) { return FRows.at(static_cast<size_t>(index)); }
+  void AddRow(TListRow row) {
+    FRows.push_back(std::move(row));
+    Changed();
+  }
+  // Rows below the deleted one move up; a selection of it goes, one below follows it.
+  void DeleteRow(int index);
+  void Clear() {
+    if (FRows.empty() && FSelected < 0) return;
+    FRows.clear();
+    FSelected = -1;
+    Changed();
+  }
+
+  // -1 when no row is selected.
+  int Selected() const { return FSelected; }
+  void SetSelected(int index) {
+    if (index < 0 || index >= RowCount()) index = -1;
+    Set(FSelected, index);
+  }
+
+  // The user selected a row: OnSelectItem runs for the row that became selected.
+  void Select(int index) {
+    if (!Usable()) return;
+    const int before = FSelected;
+    SetSelected(index);
+    if (FSelected >= 0 && FSelected != before && OnSelectItem) OnSelectItem(*this, FSelected);
+  }
+  std::function<void(TListViewState& sender, int index)> OnSelectItem;
+
+  // The rows are to be drawn again (their data changed, not their number).
+  void Repaint() { Changed(); }
+
+ private:
+  std::vector<TListRow> FRows;
+  int FSelected = -1;
+};
+
+inline void TListViewState::DeleteRow(int index) {
+  if (index < 0 || index >= RowCount()) return;
+  FRows.erase(FRows.begin() + index);
+  if (FSelected == index)
+    FSelected = -1;
+  else if (FSelected > index)
+    --FSelected;
+  Changed();
+}
+
+// A menu item, a submenu or a whole menu; "-" as caption makes a separator line.
+class TMenuItemState : public TLabelState {
+ public:
+  using TLabelState::TLabelState;
+
+  // The items of a submenu, in order; not owned.
+  std::vector<TMenuItemState*> Items;
+  TMenuItemState& Add(TMenuItemState& item) {
+    Items.push_back(&item);
+    item.Parent = this;
+    return item;
+  }
+  bool IsSeparator() const { return Caption() == "-"; }
+
+  bool Checked() const { return FChecked; }
+  void SetChecked(bool checked) { Set(FChecked, checked); }
+  // A click flips the check mark before OnClick runs.
+  bool AutoCheck = false;
+  // Keeps room for a check mark even when none is shown.
+  bool ShowCheckRoom = false;
+
+  // "Ctrl+Q"; empty for none.
+  std::string ShortCut;
+  // Index into the icon list that decorates the menu; -1 for none.
+  int ImageIndex = -1;
+
+  // The user chose the item: the check mark flips (AutoCheck) and OnClick runs.
+  void Click() {
+    if (!Usable() || !Visible()) return;
+    if (AutoCheck) SetChecked(!Checked());
+    if (OnClick) OnClick(*this);
+  }
+  // A pop-up menu is about to open: OnPopup runs, so it can set its items' states.
+  void Popup() {
+    if (OnPopup) OnPopup(*this);
+  }
+  TNotifyHandler OnClick;
+  TNotifyHandler OnPopup;
+
+ private:
+  bool FChecked = false;
+};
+using TPopupMenuState = TMenuItemState;
+
+// A page control: tabs that can be hidden, one active page.
+class TPageControlState : public TControlState {
+ public:
+  using TControlState::TControlState;
+
+  // Adds a tab sheet; returns its page index.
+  int AddPage(TLabelState& sheet) {
+    Pages.push_back(&sheet);
+    sheet.Parent = this;
+    return static_cast<int>(Pages.size()) - 1;
+  }
+  // The tab sheets in page-index order; their Visible is whether the tab shows.
+  std::vector<TLabelState*> Pages;
+
+  int ActivePageIndex() const { return FActive; }
+  // Set by the program: OnChange does not run.
+  void SetActivePageIndex(int index) {
+    if (index < -1 || index >= static_cast<int>(Pages.size())) return;
+    Set(FActive, index);
+  }
+  // The user switched pages: OnChange runs when the page changed.
+  void UserSelect(int index) {
+    if (!Usable() || index == FActive) return;
+    if (index < 0 || index >= static_cast<int>(Pages.size()) || !Pages[static_cast<size_t>(index)]->Visible()) return;
+    SetActivePageIndex(index);
+    if (OnChange) OnChange(*this);
+  }
+  TNotifyHandler OnChange;
+
+ private:
+  int FActive = -1;
+};
+
+// A radio group: captioned items of which one is selected.
+class TRadioGroupState : public TLabelState {
+ public:
+  using TLabelState::TLabelState;
+
+  std::vector<std::string> Items;
+  int Columns = 1;
+
+  int ItemIndex() const { return FItemIndex; }
+  void SetItemIndex(int index) {
+    if (index < -1 || index >= static_cast<int>(Items.size())) index = -1;
+    Set(FItemIndex, index);
+  }
+  // The user selected an item: OnSelectionChanged runs when it changed.
+  void Select(int index) {
+    if (!Usable() || index == FItemIndex) return;
+    SetItemIndex(index);
+    if (OnSelectionChanged) OnSelectionChanged(*this);
+  }
+  TNotifyHandler OnSelectionChanged;
+
+ private:
+  int FItemIndex = -1;
+};
+
+// An action of an action list: caption, shortcut, enabled, and what it does.
+class TActionState : public TLabelState {
+ public:
+  using TLabelState::TLabelState;
+
+  std::string ShortCut;
+  // Runs OnExecute unless the action or its list is disabled or suspended.
+  bool Execute() {
+    if (!Usable()) return false;
+    if (OnExecute) OnExecute(*this);
+    return true;
+  }
+  TNotifyHandler OnExecute;
+};
+
+// An action list; while suspended its actions do not run.
+class TActionListState : public TControlState {
+ public:
+  using TControlState::TControlState;
+
+  std::vector<TActionState*> Actions;
+  TActionState& Add(TActionState& action) {
+    Actions.push_back(&action);
+    action.Parent = this;
+    return action;
+  }
+  bool Suspended() const { return !Enabled(); }
+  void SetSuspended(bool suspended) { SetEnabled(!suspended); }
+};
