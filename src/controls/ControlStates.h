@@ -5,8 +5,10 @@
 // Setting a state from the program never raises a user event.
 #pragma once
 
+#include <algorithm>
 #include <any>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +46,10 @@ class TControlState {
   const std::string& Hint() const { return FHint; }
   void SetHint(std::string hint) { Set(FHint, std::move(hint)); }
 
+  // Asks the binding to mirror the state again, e.g. after a container's change
+  // that alters Usable().
+  void Refresh() { Changed(); }
+
   // The program moves the keyboard focus here; the binding focuses the widget.
   void SetFocus() {
     if (OnFocusRequest) OnFocusRequest(*this);
@@ -52,6 +58,9 @@ class TControlState {
   // For the binding: the state changed (mirror it), the program asked for the focus.
   std::function<void(TControlState& sender)> OnStateChanged;
   std::function<void(TControlState& sender)> OnFocusRequest;
+
+  // Expires when the state is destroyed, so a widget that outlives it can tell.
+  std::weak_ptr<const void> Lifetime() const { return FLifetime; }
 
  protected:
   void Changed() {
@@ -72,6 +81,7 @@ class TControlState {
   bool FVisible = true;
   EControlColor FColor = EControlColor::Default;
   std::string FHint;
+  std::shared_ptr<const int> FLifetime = std::make_shared<const int>(0);
 };
 
 using TNotifyHandler = std::function<void(TControlState& sender)>;
@@ -88,6 +98,19 @@ class TLabelState : public TControlState {
   std::string FCaption;
 };
 using TGroupBoxState = TLabelState;
+
+// A push button or flat speed button.
+class TButtonState : public TLabelState {
+ public:
+  using TLabelState::TLabelState;
+
+  // The user clicked it: OnClick runs.
+  void Click() {
+    if (!Usable()) return;
+    if (OnClick) OnClick(*this);
+  }
+  TNotifyHandler OnClick;
+};
 
 enum class ECheckState { Unchecked, Checked, Grayed };
 
@@ -340,6 +363,12 @@ class TMenuItemState : public TLabelState {
     item.Parent = this;
     return item;
   }
+  // Puts an item in at `index` or takes it out while the menu is shown; the binding
+  // rebuilds the menu. Each returns false (and changes nothing) when the item is
+  // already in, or not in, the menu.
+  bool Insert(int index, TMenuItemState& item);
+  bool Remove(TMenuItemState& item);
+  bool Contains(const TMenuItemState& item) const;
   bool IsSeparator() const { return Caption() == "-"; }
 
   bool Checked() const { return FChecked; }
@@ -371,6 +400,31 @@ class TMenuItemState : public TLabelState {
   bool FChecked = false;
 };
 using TPopupMenuState = TMenuItemState;
+
+inline bool TMenuItemState::Contains(const TMenuItemState& item) const {
+  for (const TMenuItemState* i : Items)
+    if (i == &item) return true;
+  return false;
+}
+
+inline bool TMenuItemState::Insert(int index, TMenuItemState& item) {
+  if (Contains(item)) return false;
+  index = std::clamp(index, 0, static_cast<int>(Items.size()));
+  Items.insert(Items.begin() + index, &item);
+  item.Parent = this;
+  Changed();
+  return true;
+}
+
+inline bool TMenuItemState::Remove(TMenuItemState& item) {
+  for (auto it = Items.begin(); it != Items.end(); ++it)
+    if (*it == &item) {
+      Items.erase(it);
+      Changed();
+      return true;
+    }
+  return false;
+}
 
 // A page control: tabs that can be hidden, one active page.
 class TPageControlState : public TControlState {
@@ -457,5 +511,9 @@ class TActionListState : public TControlState {
     return action;
   }
   bool Suspended() const { return !Enabled(); }
-  void SetSuspended(bool suspended) { SetEnabled(!suspended); }
+  void SetSuspended(bool suspended) {
+    if (suspended == Suspended()) return;
+    SetEnabled(!suspended);
+    for (TActionState* action : Actions) action->Refresh();
+  }
 };

@@ -26,7 +26,9 @@ struct TWheelEvent {
 class TCairoPaintBox {
  public:
   TCairoPaintBox() = default;
-  virtual ~TCairoPaintBox() = default;
+  virtual ~TCairoPaintBox() {
+    if (HostDetach) HostDetach();
+  }
   TCairoPaintBox(const TCairoPaintBox&) = delete;
   TCairoPaintBox& operator=(const TCairoPaintBox&) = delete;
 
@@ -44,6 +46,8 @@ class TCairoPaintBox {
   // Runs a task on the host's event-loop thread soon; safe to call from any thread.
   // Without a host, tasks run at once on the calling thread.
   std::function<void(std::function<void()> task)> HostPost;
+  // The box is being destroyed; a host that outlives it lets go of it.
+  std::function<void()> HostDetach;
   void Post(std::function<void()> task);
 
   int Width() const { return FWidth; }

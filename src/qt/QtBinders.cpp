@@ -1,0 +1,484 @@
+// Binders from control states to Qt widgets.
+#include "qt/QtBinders.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <numeric>
+
+#include "qt/QtDialogs.h"
+#include "qt/QtGuard.h"
+
+namespace {
+
+// Runs a user's action on the state, if the state still exists, inside the guard.
+template <class S, class F>
+void Forward(const std::weak_ptr<const void>& life, S& state, F&& action) {
+  const auto alive = life.lock();
+  if (!alive) return;
+  Guarded([&] { action(state); });
+}
+
+void ApplyColor(QWidget* widget, EControlColor color) {
+  static const char* saved = "kuvDefaultPalette";
+  if (color == EControlColor::Default) {
+    const QVariant original = widget->property(saved);
+    if (original.isValid()) widget->setPalette(original.value<QPalette>());
+    return;
+  }
+  if (!widget->property(saved).isValid()) widget->setProperty(saved, QVariant::fromValue(widget->palette()));
+  QPalette palette = widget->property(saved).value<QPalette>();
+  palette.setColor(QPalette::Base, InactiveCaptionTextColor());
+  palette.setColor(QPalette::Button, InactiveCaptionTextColor());
+  widget->setPalette(palette);
+}
+
+// Mirrors `state` into `widget` now and on every change; `specific` mirrors what the
+// kind of control adds. Returns the mirror so that user actions can run it again.
+template <class S, class W, class M>
+std::function<void()> Attach(S& state, W* widget, M specific, bool mirrorVisible = false) {
+  if (!state.Name().empty()) widget->setObjectName(QString::fromStdString(state.Name()));
+  QPointer<W> guard(widget);
+  auto mirror = [&state, guard, specific, mirrorVisible] {
+    if (!guard) return;
+    const QSignalBlocker blocker(guard.data());
+    guard->setEnabled(state.Enabled());
+    if (mirrorVisible) guard->setVisible(state.Visible());
+    guard->setToolTip(FromUtf8(state.Hint()));
+    ApplyColor(guard.data(), state.Color());
+    specific(state, guard.data());
+  };
+  state.OnStateChanged = [mirror](TControlState&) { mirror(); };
+  state.OnFocusRequest = [guard](TControlState&) {
+    if (guard) guard->setFocus(Qt::OtherFocusReason);
+  };
+  mirror();
+  std::weak_ptr<const void> life = state.Lifetime();
+  QObject::connect(widget, &QObject::destroyed, [life, &state] {
+    if (!life.lock()) return;
+    state.OnStateChanged = nullptr;
+    state.OnFocusRequest = nullptr;
+  });
+  return mirror;
+}
+
+// Calls a function on a widget's events; lives as long as the widget.
+class TEventHook : public QObject {
+ public:
+  TEventHook(QObject* target, std::function<void(QEvent*)> hook) : QObject(target), Hook(std::move(hook)) {
+    target->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    Hook(event);
+    return false;
+  }
+
+ private:
+  std::function<void(QEvent*)> Hook;
+};
+
+std::vector<std::string> SplitLines(const QString& text) {
+  std::vector<std::string> lines;
+  for (const QString& line : text.split('\n')) lines.push_back(ToUtf8(line));
+  return lines;
+}
+
+QString JoinLines(const std::vector<std::string>& lines) {
+  QStringList list;
+  for (const std::string& line : lines) list << FromUtf8(line);
+  return list.join('\n');
+}
+
+}  // namespace
+
+QColor InactiveCaptionTextColor() { return QColor(212, 208, 200); }
+
+void BindControl(TControlState& state, QWidget* widget, bool mirrorVisible) {
+  Attach(state, widget, [](TControlState&, QWidget*) {}, mirrorVisible);
+}
+
+void BindLabel(TLabelState& state, QLabel* label) {
+  Attach(state, label, [](TLabelState& s, QLabel* l) { l->setText(FromUtf8(s.Caption())); });
+}
+
+void BindGroupBox(TGroupBoxState& state, QGroupBox* box) {
+  Attach(state, box, [](TGroupBoxState& s, QGroupBox* b) { b->setTitle(FromUtf8(s.Caption())); });
+}
+
+void BindCheckBox(TCheckBoxState& state, QCheckBox* box) {
+  const auto mirror = Attach(state, box, [](TCheckBoxState& s, QCheckBox* b) {
+    b->setText(FromUtf8(s.Caption()));
+    b->setTristate(s.State() == ECheckState::Grayed);
+    b->setCheckState(s.State() == ECheckState::Grayed  ? Qt::PartiallyChecked
+                     : s.State() == ECheckState::Checked ? Qt::Checked
+                                                         : Qt::Unchecked);
+  });
+  const auto life = state.Lifetime();
+  QObject::connect(box, &QCheckBox::clicked, box, [life, &state, mirror] {
+    Forward(life, state, [](TCheckBoxState& s) { s.Click(); });
+    if (life.lock()) mirror();
+  });
+}
+
+void BindRadioButton(TRadioButtonState& state, QRadioButton* button) {
+  button->setAutoExclusive(false);
+  const auto mirror = Attach(state, button, [](TRadioButtonState& s, QRadioButton* b) {
+    b->setText(FromUtf8(s.Caption()));
+    b->setChecked(s.State() == ECheckState::Checked);
+  });
+  const auto life = state.Lifetime();
+  auto pressed = std::make_shared<bool>(false);
+  new TEventHook(button, [life, &state, pressed](QEvent* event) {
+    if (event->type() != QEvent::MouseButtonPress) return;
+    if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return;
+    *pressed = true;
+    Forward(life, state, [](TRadioButtonState& s) { s.MouseDown(); });
+  });
+  QObject::connect(button, &QRadioButton::clicked, button, [life, &state, mirror, pressed] {
+    // From the keyboard there was no mouse-down: a button that acts on mouse-down acts now.
+    if (!*pressed) Forward(life, state, [](TRadioButtonState& s) {
+        if (s.OnMouseDown && !s.OnClick) s.MouseDown();
+      });
+    *pressed = false;
+    Forward(life, state, [](TRadioButtonState& s) { s.Click(); });
+    if (life.lock()) mirror();
+  });
+}
+
+void BindEdit(TEditState& state, QLineEdit* edit) {
+  if (state.NumbersOnly)
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+  Attach(state, edit, [](TEditState& s, QLineEdit* e) {
+    const QString text = FromUtf8(s.Text());
+    if (e->text() != text) e->setText(text);
+  });
+  const auto life = state.Lifetime();
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [life, &state](const QString& text) {
+    Forward(life, state, [&](TEditState& s) { s.UserSetText(ToUtf8(text)); });
+  });
+  QObject::connect(edit, &QLineEdit::editingFinished, edit,
+                   [life, &state] { Forward(life, state, [](TEditState& s) { s.EditingDone(); }); });
+}
+
+void BindMemo(TMemoState& state, QPlainTextEdit* memo) {
+  Attach(state, memo, [](TMemoState& s, QPlainTextEdit* m) {
+    const QString text = JoinLines(s.Lines());
+    if (m->toPlainText() != text) m->setPlainText(text);
+  });
+  const auto life = state.Lifetime();
+  QPointer<QPlainTextEdit> guard(memo);
+  QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [life, &state, guard] {
+    if (!guard) return;
+    const QString text = guard->toPlainText();
+    Forward(life, state, [&](TMemoState& s) { s.UserSetLines(SplitLines(text)); });
+  });
+  new TEventHook(memo, [life, &state](QEvent* event) {
+    if (event->type() == QEvent::FocusOut) Forward(life, state, [](TMemoState& s) { s.EditingDone(); });
+  });
+}
+
+namespace {
+
+// The order in which a combo shows its items: the state's, or sorted by caption.
+std::vector<int> DisplayOrder(const TComboState& s) {
+  std::vector<int> order(s.Items().size());
+  std::iota(order.begin(), order.end(), 0);
+  if (s.Sorted)
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+      return QString::localeAwareCompare(FromUtf8(s.Items()[size_t(a)]), FromUtf8(s.Items()[size_t(b)])) < 0;
+    });
+  return order;
+}
+
+}  // namespace
+
+void BindCombo(TComboState& state, QComboBox* combo, TComboDecorator decorate) {
+  combo->setEditable(state.Editable);
+  combo->setInsertPolicy(QComboBox::NoInsert);
+  if (decorate) combo->setIconSize(QSize(16, 16));
+  Attach(state, combo, [decorate](TComboState& s, QComboBox* c) {
+    const std::vector<int> order = DisplayOrder(s);
+    bool same = c->count() == static_cast<int>(order.size());
+    for (int i = 0; same && i < c->count(); ++i)
+      same = c->itemData(i).toInt() == order[size_t(i)] && c->itemText(i) == FromUtf8(s.Items()[size_t(order[size_t(i)])]);
+    if (!same) {
+      c->clear();
+      for (int index : order) {
+        c->addItem(FromUtf8(s.Items()[size_t(index)]), index);
+        if (decorate) {
+          const TComboItemLook look = decorate(index);
+          const int row = c->count() - 1;
+          if (!look.Icon.isNull()) c->setItemIcon(row, look.Icon);
+          if (look.Background) c->setItemData(row, *look.Background, Qt::BackgroundRole);
+        }
+      }
+    }
+    c->setMaxVisibleItems(s.DropDownCount);
+    c->setCurrentIndex(c->findData(s.ItemIndex()));
+    if (s.Editable && c->lineEdit()) {
+      const QString text = FromUtf8(s.Text());
+      if (c->lineEdit()->text() != text) c->lineEdit()->setText(text);
+    }
+  });
+  const auto life = state.Lifetime();
+  QPointer<QComboBox> guard(combo);
+  QObject::connect(combo, qOverload<int>(&QComboBox::activated), combo, [life, &state, guard](int row) {
+    if (!guard) return;
+    const int index = guard->itemData(row).toInt();
+    if (state.Editable) {
+      const QString text = guard->itemText(row);
+      Forward(life, state, [&](TComboState& s) {
+        s.SetItemIndex(index);
+        s.UserSetText(ToUtf8(text));
+        s.EditingDone();
+      });
+    } else {
+      Forward(life, state, [&](TComboState& s) { s.Select(index); });
+    }
+  });
+  if (state.Editable && combo->lineEdit()) {
+    QLineEdit* edit = combo->lineEdit();
+    QObject::connect(edit, &QLineEdit::textEdited, combo, [life, &state](const QString& text) {
+      Forward(life, state, [&](TComboState& s) { s.UserSetText(ToUtf8(text)); });
+    });
+    QObject::connect(edit, &QLineEdit::returnPressed, combo,
+                     [life, &state] { Forward(life, state, [](TComboState& s) { s.EditingDone(); }); });
+    new TEventHook(edit, [life, &state, guard](QEvent* event) {
+      // Leaving the field ends editing, but not when the focus goes to the combo's own list.
+      if (event->type() != QEvent::FocusOut || !guard || guard->view()->isVisible()) return;
+      Forward(life, state, [](TComboState& s) { s.EditingDone(); });
+    });
+  }
+}
+
+void BindListView(TListViewState& state, QTreeWidget* list) {
+  list->setRootIsDecorated(false);
+  list->setUniformRowHeights(true);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list->setAllColumnsShowFocus(true);
+  QStringList headers;
+  for (const TListColumn& column : state.Columns) headers << FromUtf8(column.Caption);
+  list->setColumnCount(std::max<int>(1, static_cast<int>(headers.size())));
+  list->setHeaderLabels(headers);
+  for (size_t i = 0; i < state.Columns.size(); ++i)
+    if (state.Columns[i].Width > 0) list->setColumnWidth(static_cast<int>(i), state.Columns[i].Width);
+  Attach(state, list, [](TListViewState& s, QTreeWidget* l) {
+    while (l->topLevelItemCount() > s.RowCount()) delete l->takeTopLevelItem(l->topLevelItemCount() - 1);
+    while (l->topLevelItemCount() < s.RowCount()) l->addTopLevelItem(new QTreeWidgetItem);
+    for (int i = 0; i < s.RowCount(); ++i) {
+      QTreeWidgetItem* item = l->topLevelItem(i);
+      const TListRow& row = s.Rows()[size_t(i)];
+      item->setText(0, FromUtf8(row.Caption));
+      for (size_t c = 0; c < row.SubItems.size(); ++c) item->setText(static_cast<int>(c + 1), FromUtf8(row.SubItems[c]));
+    }
+    if (s.Selected() >= 0) {
+      l->setCurrentItem(l->topLevelItem(s.Selected()));
+    } else {
+      l->clearSelection();
+      l->setCurrentItem(nullptr);
+    }
+    l->viewport()->update();
+  });
+  const auto life = state.Lifetime();
+  QPointer<QTreeWidget> guard(list);
+  QObject::connect(list, &QTreeWidget::itemSelectionChanged, list, [life, &state, guard] {
+    if (!guard) return;
+    const QList<QTreeWidgetItem*> selected = guard->selectedItems();
+    const int index = selected.isEmpty() ? -1 : guard->indexOfTopLevelItem(selected.first());
+    Forward(life, state, [&](TListViewState& s) { s.Select(index); });
+  });
+}
+
+void BindPageControl(TPageControlState& state, QTabWidget* tabs) {
+  QPointer<QTabWidget> guard(tabs);
+  const auto mirror = Attach(state, tabs, [](TPageControlState& s, QTabWidget* t) {
+    for (size_t i = 0; i < s.Pages.size() && static_cast<int>(i) < t->count(); ++i) {
+      const TLabelState& sheet = *s.Pages[i];
+      t->setTabText(static_cast<int>(i), FromUtf8(sheet.Caption()));
+      t->setTabVisible(static_cast<int>(i), sheet.Visible());
+      if (!sheet.Name().empty()) t->widget(static_cast<int>(i))->setObjectName(QString::fromStdString(sheet.Name()));
+    }
+    if (s.ActivePageIndex() >= 0) t->setCurrentIndex(s.ActivePageIndex());
+  });
+  for (TLabelState* sheet : state.Pages) sheet->OnStateChanged = [mirror](TControlState&) { mirror(); };
+  const auto life = state.Lifetime();
+  QObject::connect(tabs, &QTabWidget::currentChanged, tabs, [life, &state, mirror](int index) {
+    Forward(life, state, [&](TPageControlState& s) { s.UserSelect(index); });
+    // A switch the state refused goes back.
+    if (life.lock()) mirror();
+  });
+}
+
+void BindRadioGroup(TRadioGroupState& state, QGroupBox* box) {
+  auto* grid = new QGridLayout(box);
+  auto* group = new QButtonGroup(box);
+  group->setExclusive(true);
+  const int columns = std::max(1, state.Columns);
+  for (size_t i = 0; i < state.Items.size(); ++i) {
+    auto* button = new QRadioButton(FromUtf8(state.Items[i]), box);
+    group->addButton(button, static_cast<int>(i));
+    grid->addWidget(button, static_cast<int>(i) / columns, static_cast<int>(i) % columns);
+  }
+  QPointer<QButtonGroup> buttons(group);
+  const auto mirror = Attach(state, box, [buttons](TRadioGroupState& s, QGroupBox* b) {
+    b->setTitle(FromUtf8(s.Caption()));
+    if (!buttons) return;
+    const QSignalBlocker blocker(buttons.data());
+    if (QAbstractButton* checked = buttons->button(s.ItemIndex())) {
+      checked->setChecked(true);
+    } else if (QAbstractButton* current = buttons->checkedButton()) {
+      buttons->setExclusive(false);
+      current->setChecked(false);
+      buttons->setExclusive(true);
+    }
+  });
+  const auto life = state.Lifetime();
+  QObject::connect(group, &QButtonGroup::idClicked, box, [life, &state, mirror](int id) {
+    Forward(life, state, [&](TRadioGroupState& s) { s.Select(id); });
+    if (life.lock()) mirror();
+  });
+}
+
+namespace {
+
+void MirrorMenuItem(TMenuItemState& s, QAction* a) {
+  a->setText(FromUtf8(s.Caption()));
+  a->setSeparator(s.IsSeparator());
+  a->setEnabled(s.Enabled());
+  a->setVisible(s.Visible());
+  a->setToolTip(FromUtf8(s.Hint()));
+  a->setCheckable(s.AutoCheck || s.ShowCheckRoom || s.Checked());
+  a->setChecked(s.Checked());
+  a->setShortcut(QKeySequence(QString::fromStdString(s.ShortCut), QKeySequence::PortableText));
+}
+
+// The actions made for a menu's items, kept so that an item taken out and put back
+// in shows its own action again.
+using TActionCache = std::map<TMenuItemState*, QPointer<QAction>>;
+
+// Lays out the actions of a menu in the order of its items.
+void FillMenu(TMenuItemState& menu, QWidget* target, const TMenuIconProvider& icons, TActionCache& cache) {
+  for (QAction* action : target->actions()) target->removeAction(action);
+  for (TMenuItemState* item : menu.Items) {
+    QPointer<QAction>& action = cache[item];
+    if (!action) action = CreateMenuAction(*item, target, icons);
+    target->addAction(action);
+  }
+}
+
+}  // namespace
+
+QAction* CreateMenuAction(TMenuItemState& item, QWidget* owner, TMenuIconProvider icons) {
+  QAction* action = nullptr;
+  if (!item.Items.empty() || item.OnPopup) {
+    auto* sub = new QMenu(FromUtf8(item.Caption()), owner);
+    BindMenu(item, sub, icons);
+    action = sub->menuAction();
+  } else {
+    action = new QAction(owner);
+    const auto life = item.Lifetime();
+    QPointer<QAction> guard(action);
+    const auto mirror = [&item, guard, icons] {
+      if (!guard) return;
+      const QSignalBlocker blocker(guard.data());
+      MirrorMenuItem(item, guard.data());
+      if (icons && item.ImageIndex >= 0) guard->setIcon(icons(item));
+    };
+    item.OnStateChanged = [mirror](TControlState&) { mirror(); };
+    mirror();
+    QObject::connect(action, &QAction::triggered, action, [life, &item, mirror] {
+      Forward(life, item, [](TMenuItemState& s) { s.Click(); });
+      if (life.lock()) mirror();
+    });
+    QObject::connect(action, &QObject::destroyed, [life, &item] {
+      if (life.lock()) item.OnStateChanged = nullptr;
+    });
+  }
+  if (!item.Name().empty()) action->setObjectName(QString::fromStdString(item.Name()));
+  return action;
+}
+
+void BindMenu(TMenuItemState& menu, QMenu* qmenu, TMenuIconProvider icons) {
+  if (!menu.Name().empty()) qmenu->setObjectName(QString::fromStdString(menu.Name()));
+  QPointer<QMenu> guard(qmenu);
+  auto built = std::make_shared<std::vector<TMenuItemState*>>();
+  auto cache = std::make_shared<TActionCache>();
+  const auto mirror = [&menu, guard, icons, built, cache] {
+    if (!guard) return;
+    if (*built != menu.Items) {
+      *built = menu.Items;
+      FillMenu(menu, guard.data(), icons, *cache);
+    }
+    QAction* self = guard->menuAction();
+    self->setText(FromUtf8(menu.Caption()));
+    self->setEnabled(menu.Enabled());
+    self->setVisible(menu.Visible());
+    if (icons && menu.ImageIndex >= 0) self->setIcon(icons(menu));
+  };
+  menu.OnStateChanged = [mirror](TControlState&) { mirror(); };
+  mirror();
+  const auto life = menu.Lifetime();
+  QObject::connect(qmenu, &QMenu::aboutToShow, qmenu,
+                   [life, &menu] { Forward(life, menu, [](TMenuItemState& s) { s.Popup(); }); });
+  QObject::connect(qmenu, &QObject::destroyed, [life, &menu] {
+    if (life.lock()) menu.OnStateChanged = nullptr;
+  });
+}
+
+void BindMenuBar(TMenuItemState& mainMenu, QMenuBar* bar, TMenuIconProvider icons) {
+  if (!mainMenu.Name().empty()) bar->setObjectName(QString::fromStdString(mainMenu.Name()));
+  QPointer<QMenuBar> guard(bar);
+  auto built = std::make_shared<std::vector<TMenuItemState*>>();
+  auto cache = std::make_shared<TActionCache>();
+  const auto mirror = [&mainMenu, guard, icons, built, cache] {
+    if (!guard || *built == mainMenu.Items) return;
+    *built = mainMenu.Items;
+    FillMenu(mainMenu, guard.data(), icons, *cache);
+  };
+  mainMenu.OnStateChanged = [mirror](TControlState&) { mirror(); };
+  mirror();
+  const auto life = mainMenu.Lifetime();
+  QObject::connect(bar, &QObject::destroyed, [life, &mainMenu] {
+    if (life.lock()) mainMenu.OnStateChanged = nullptr;
+  });
+}
+
+void BindAction(TActionState& state, QAction* action) {
+  if (!state.Name().empty()) action->setObjectName(QString::fromStdString(state.Name()));
+  QPointer<QAction> guard(action);
+  const auto mirror = [&state, guard] {
+    if (!guard) return;
+    guard->setText(FromUtf8(state.Caption()));
+    guard->setShortcut(QKeySequence(QString::fromStdString(state.ShortCut), QKeySequence::PortableText));
+    guard->setEnabled(state.Usable());
+  };
+  state.OnStateChanged = [mirror](TControlState&) { mirror(); };
+  mirror();
+  const auto life = state.Lifetime();
+  QObject::connect(action, &QAction::triggered, action,
+                   [life, &state] { Forward(life, state, [](TActionState& s) { s.Execute(); }); });
+  QObject::connect(action, &QObject::destroyed, [life, &state] {
+    if (life.lock()) state.OnStateChanged = nullptr;
+  });
+}

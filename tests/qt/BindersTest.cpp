@@ -1,0 +1,212 @@
+// The Qt binding of control states and of the paint box: the user's actions reach the
+// states and their handlers, and what the program sets shows without running a handler.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <vector>
+
+#include "controls/ControlStates.h"
+#include "controls/PaintBox.h"
+#include "qt/QtBinders.h"
+#include "qt/QtCairoPaintBox.h"
+
+TEST(QtBinders, CheckBoxClicksReachTheHandlerAndProgramTicksDoNot) {
+  TCheckBoxState state("WallECheckBox", "", 1);
+  std::vector<bool> clicks;
+  state.OnClick = [&](TControlState& s) { clicks.push_back(static_cast<TCheckBoxState&>(s).Checked()); };
+  QCheckBox box;
+  BindCheckBox(state, &box);
+  box.show();
+  EXPECT_EQ(box.objectName(), "WallECheckBox");
+
+  QTest::mouseClick(&box, Qt::LeftButton);
+  EXPECT_TRUE(state.Checked());
+  state.SetChecked(false);
+  EXPECT_FALSE(box.isChecked());
+  state.SetEnabled(false);
+  EXPECT_FALSE(box.isEnabled());
+  EXPECT_EQ(clicks, (std::vector<bool>{true}));
+}
+
+TEST(QtBinders, RadioButtonsActOnMouseDownAndStayAsTheStateSays) {
+  TRadioButtonGroup group;
+  TRadioButtonState ne("FlowDirectionNERadioButton"), e("FlowDirectionERadioButton");
+  for (TRadioButtonState* b : {&ne, &e}) {
+    b->Group = &group;
+    group.Buttons.push_back(b);
+  }
+  std::vector<std::string> downs;
+  for (TRadioButtonState* b : {&ne, &e})
+    b->OnMouseDown = [&](TControlState& s) {
+      downs.push_back(s.Name());
+      static_cast<TRadioButtonState&>(s).SetChecked(true);
+    };
+  ne.SetChecked(true);
+  QWidget host;
+  auto* qne = new QRadioButton(&host);
+  auto* qe = new QRadioButton(&host);
+  auto* layout = new QVBoxLayout(&host);
+  layout->addWidget(qne);
+  layout->addWidget(qe);
+  BindRadioButton(ne, qne);
+  BindRadioButton(e, qe);
+  host.show();
+
+  QTest::mouseClick(qe, Qt::LeftButton);
+  EXPECT_TRUE(e.Checked());
+  EXPECT_TRUE(qe->isChecked());
+  EXPECT_FALSE(qne->isChecked());
+  QTest::mouseClick(qe, Qt::LeftButton);  // a checked button stays checked
+  EXPECT_TRUE(qe->isChecked());
+  EXPECT_EQ(downs, (std::vector<std::string>{"FlowDirectionERadioButton", "FlowDirectionERadioButton"}));
+}
+
+TEST(QtBinders, CombosEditsAndListsForwardTheUsersChoice) {
+  TComboState combo("HZCombo");
+  combo.SetItems({"kein HZ", "Festung", "Markt"});
+  combo.SetItemIndex(0);
+  std::vector<int> chosen;
+  combo.OnChange = [&](TControlState& s) { chosen.push_back(static_cast<TComboState&>(s).ItemIndex()); };
+  QComboBox qcombo;
+  BindCombo(combo, &qcombo);
+  EXPECT_EQ(qcombo.count(), 3);
+  qcombo.show();
+  qcombo.setFocus();
+  QTest::keyClick(&qcombo, Qt::Key_Down);
+  EXPECT_EQ(chosen, (std::vector<int>{1}));
+  combo.SetItemIndex(2);
+  EXPECT_EQ(qcombo.currentIndex(), 2);
+  EXPECT_EQ(chosen.size(), 1u);
+
+  TEditState edit("GFTradeCenterKFEdit");
+  edit.NumbersOnly = true;
+  std::vector<std::string> texts;
+  int done = 0;
+  edit.OnChange = [&](TControlState& s) { texts.push_back(static_cast<TEditState&>(s).Text()); };
+  edit.OnEditingDone = [&](TControlState&) { ++done; };
+  QLineEdit qedit;
+  BindEdit(edit, &qedit);
+  qedit.show();
+  QTest::keyClicks(&qedit, "4x2");
+  QTest::keyClick(&qedit, Qt::Key_Return);
+  EXPECT_EQ(edit.Text(), "42") << "only digits can be typed";
+  EXPECT_EQ(texts.back(), "42");
+  EXPECT_EQ(done, 1);
+  edit.SetText("7");
+  EXPECT_EQ(qedit.text(), "7");
+  EXPECT_EQ(texts.size(), 2u);
+
+  TListViewState list("OwnerListView");
+  list.Columns = {{"Besitzer", 156}};
+  list.AddRow({"Niemand", {}, {}});
+  list.AddRow({"Ulf", {}, {}});
+  std::vector<int> selected;
+  list.OnSelectItem = [&](TListViewState&, int index) { selected.push_back(index); };
+  QTreeWidget qlist;
+  BindListView(list, &qlist);
+  qlist.show();
+  QTest::mouseClick(qlist.viewport(), Qt::LeftButton, {}, qlist.visualItemRect(qlist.topLevelItem(1)).center());
+  EXPECT_EQ(selected, (std::vector<int>{1}));
+  list.SetSelected(0);
+  EXPECT_EQ(qlist.indexOfTopLevelItem(qlist.currentItem()), 0);
+  EXPECT_EQ(selected.size(), 1u);
+}
+
+TEST(QtBinders, MenuBarFollowsItsMenusAndSuspendedActionsDoNotFire) {
+  TMenuItemState bar("MainMenu"), file("FileMenu", "Datei"), edit("EditMenu", "Bearbeiten");
+  TMenuItemState quit("QuitMenuItem", "Beenden"), undoItem("EditUndoMenuItem", "Zurücknehmen");
+  quit.ShortCut = "Ctrl+Q";
+  file.Add(quit);
+  edit.Add(undoItem);
+  bar.Add(file);
+  bar.Add(edit);
+  QWidget window;
+  auto* qbar = new QMenuBar(&window);
+  BindMenuBar(bar, qbar);
+  const auto titles = [&] {
+    QStringList t;
+    for (QAction* a : qbar->actions()) t << a->text();
+    return t;
+  };
+  EXPECT_EQ(titles(), (QStringList{"Datei", "Bearbeiten"}));
+  bar.Remove(edit);
+  EXPECT_EQ(titles(), (QStringList{"Datei"}));
+  bar.Insert(1, edit);
+  EXPECT_EQ(titles(), (QStringList{"Datei", "Bearbeiten"}));
+  auto* quitAction = window.findChild<QAction*>("QuitMenuItem");
+  ASSERT_NE(quitAction, nullptr);
+  EXPECT_EQ(quitAction->shortcut(), QKeySequence("Ctrl+Q"));
+
+  TActionListState list("MapEditActionList");
+  TActionState undo("MapEditUndoAction", "Zurücknehmen");
+  undo.ShortCut = "Ctrl+Z";
+  list.Add(undo);
+  int runs = 0;
+  undo.OnExecute = [&](TControlState&) { ++runs; };
+  QAction qundo(&window);
+  window.addAction(&qundo);
+  BindAction(undo, &qundo);
+  list.SetSuspended(true);
+  EXPECT_FALSE(qundo.isEnabled());
+  qundo.trigger();
+  list.SetSuspended(false);
+  qundo.trigger();
+  EXPECT_EQ(runs, 1);
+}
+
+namespace {
+class TRecordingBox : public TCairoPaintBox {
+ public:
+  std::vector<int> Keys;
+  std::vector<char32_t> Typed;
+  std::vector<TWheelEvent> Wheels;
+  void KeyDown(int& key, TShiftState) override {
+    Keys.push_back(key);
+    key = 0;
+  }
+  void KeyPress(char32_t& key) override { Typed.push_back(key); }
+  bool MouseWheel(const TWheelEvent& event) override {
+    Wheels.push_back(event);
+    return true;
+  }
+};
+}  // namespace
+
+TEST(QtCairoPaintBox, ForwardsKeysTypedCharactersAndTheWheelAndLetsGoOfADeadBox) {
+  auto box = std::make_unique<TRecordingBox>();
+  QtCairoPaintBox widget(*box);
+  widget.resize(120, 80);
+  widget.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+  EXPECT_EQ(box->Width(), 120);
+  EXPECT_TRUE(box->HasContext());
+
+  QTest::keyClick(&widget, Qt::Key_2);
+  QTest::keyClick(&widget, Qt::Key_Comma);
+  QTest::keyClick(&widget, Qt::Key_NumberSign, Qt::NoModifier);
+  EXPECT_EQ(box->Keys, (std::vector<int>{'2', Key::Comma}));
+  EXPECT_EQ(box->Typed.back(), U'#');
+
+  QWheelEvent wheel(QPointF(10, 20), widget.mapToGlobal(QPointF(10, 20)), QPoint(), QPoint(0, -240), Qt::NoButton,
+                    Qt::ControlModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&widget, &wheel);
+  ASSERT_EQ(box->Wheels.size(), 1u);
+  EXPECT_EQ(box->Wheels[0].StepsY, -2.0);
+  EXPECT_EQ(box->Wheels[0].Shift, ssCtrl);
+  EXPECT_EQ(box->Wheels[0].Y, 20);
+
+  box.reset();
+  EXPECT_EQ(widget.Box(), nullptr);
+  widget.resize(60, 60);
+  widget.repaint();  // paints an empty area instead of a freed box
+}
