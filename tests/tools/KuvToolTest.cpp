@@ -134,6 +134,85 @@ TEST_F(KuvToolTest, HelpGoesToStandardOutput) {
   EXPECT_EQ(run.Err, "");
 }
 
+// The words of a text with line breaks and runs of blanks made single blanks.
+std::string Words(const std::string& text) {
+  std::istringstream in(text);
+  std::string word, words;
+  while (in >> word) words += (words.empty() ? "" : " ") + word;
+  return words;
+}
+
+const std::vector<std::string> Commands = {"export-gf", "export-marked", "export-region", "info", "resave"};
+
+TEST_F(KuvToolTest, FullUsageNamesEveryCommandWithItsWholeSynopsis) {
+  const std::vector<std::string> synopses = {
+      "export-gf MAPFILE --world stygien|eldrien --at POS --format svg|png [--style classic|simplified|protocol] "
+      "OUTFILE",
+      "export-marked MAPFILE --world stygien|eldrien --marks POS[;POS...] --format pdf|multipage-pdf|kvx "
+      "[--style classic|simplified|protocol] OUTFILE",
+      "export-region MAPFILE --world stygien|eldrien --from POS --to POS --format pdf|multipage-pdf|svg|png "
+      "[--style classic|simplified|protocol] [--zoom PERCENT] OUTFILE",
+      "info MAPFILE",
+      "resave MAPFILE [OUTFILE]",
+  };
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"-h"}, {"help"}}) {
+    SCOPED_TRACE(args[0]);
+    const TRun run = Run(args);
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Err, "");
+    EXPECT_TRUE(run.Out.starts_with("usage: kuvtool COMMAND [ARGUMENTS]\n")) << run.Out;
+    // Wrapping keeps every word of a synopsis, in order.
+    const std::string words = Words(run.Out);
+    for (const std::string& synopsis : synopses) EXPECT_NE(words.find(synopsis), std::string::npos) << synopsis;
+    for (const char* part : {"POS is a grid position X,Y", "Exit status: 0", "--version"})
+      EXPECT_NE(run.Out.find(part), std::string::npos) << part;
+    std::istringstream lines(run.Out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+  }
+  EXPECT_EQ(Dir.Entries(), std::vector<std::string>{});
+}
+
+TEST_F(KuvToolTest, CommandHelpPrintsTheCommandsUsageAndRunsNothing) {
+  const std::string map = Dir / "Quolmira.map";
+  const TBytes bytes = MapFileBytes(Sample(3));
+  kuvtest::SaveBytes(map, bytes);
+  for (const std::string& command : Commands) {
+    // --help wins wherever it stands, even among arguments that would fail.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{command, "--help"}, {command, map, "--help"}, {command, "-h", "--bogus"},
+          {command, "--world", "eldrien", map, Dir / "out", "--help"}}) {
+      SCOPED_TRACE(testing::PrintToString(args));
+      const TRun run = Run(args);
+      EXPECT_EQ(run.Status, 0);
+      EXPECT_EQ(run.Err, "");
+      EXPECT_TRUE(run.Out.starts_with("usage: kuvtool " + command + " MAPFILE")) << run.Out;
+      EXPECT_NE(run.Out.find("Exit status: 0"), std::string::npos) << run.Out;
+      std::istringstream lines(run.Out);
+      for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+    }
+  }
+  // Each command tells its own story.
+  EXPECT_NE(Run({"resave", "--help"}).Out.find("version 7 to OUTFILE"), std::string::npos);
+  EXPECT_NE(Run({"export-region", "--help"}).Out.find("multipage-pdf  A4 portrait pages"), std::string::npos);
+  EXPECT_NE(Run({"export-marked", "--help"}).Out.find("kvx            the exchange file"), std::string::npos);
+  EXPECT_EQ(kuvtest::LoadBytes(map), bytes);
+  EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"Quolmira.map"});
+}
+
+TEST_F(KuvToolTest, VersionIsTheProjectVersion) {
+  const TRun run = Run({"--version"});
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Out, std::string("kuvtool ") + KUV_VERSION + "\n");
+  EXPECT_EQ(run.Err, "");
+}
+
+TEST_F(KuvToolTest, HelpOfAnUnknownCommandIsABadArgument) {
+  const TRun run = Run({"unbekannt", "--help"});
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_TRUE(run.Err.starts_with("kuvtool: unknown command unbekannt\nusage: kuvtool")) << run.Err;
+}
+
 TEST_F(KuvToolTest, ResaveOfEveryVersionGivesTheVersion7Bytes) {
   for (int version = 1; version <= 7; ++version) {
     SCOPED_TRACE(version);

@@ -56,6 +56,12 @@ int RunExportGF(TArguments& args, std::ostream&) {
 const TToolCommandRegistration ExportGF({"export-gf",
                                          "MAPFILE --world stygien|eldrien --at POS --format svg|png "
                                          "[--style classic|simplified|protocol] OUTFILE",
-                                         "one GF as SVG or PNG", &RunExportGF});
+                                         "one GF as SVG or PNG",
+                                         "Writes the GF at --at of the world as the GF editor's menu item\n"
+                                         "\"Kf exportieren als\" does: svg a 77.39 x 67.02 point picture, png a\n"
+                                         "955 x 860 pixel image with a transparent background. --style draws the GF\n"
+                                         "in the classic (\"KF Karte\"), simplified (\"Vereinfacht\") or protocol\n"
+                                         "(\"Protokoll\") style. An empty cell gives an empty GF.\n",
+                                         &RunExportGF});
 
 }  // namespace

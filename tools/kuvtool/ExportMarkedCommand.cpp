@@ -45,6 +45,14 @@ const TToolCommandRegistration ExportMarked({"export-marked",
                                              "MAPFILE --world stygien|eldrien --marks POS[;POS...] "
                                              "--format pdf|multipage-pdf|kvx "
                                              "[--style classic|simplified|protocol] OUTFILE",
-                                             "marked GFs as PDF or exchange file", &RunExportMarked});
+                                             "marked GFs as PDF or exchange file",
+                                             "Marks the GFs of --marks in the order given (positions separated by ';',\n"
+                                             "quoted for the shell) and writes them as the map's menu \"Markierte GF\n"
+                                             "exportieren als\" does:\n"
+                                             "  pdf            one page with the marked GFs among empty neighbours, with\n"
+                                             "                 row letters on the left and numbers along the top\n"
+                                             "  multipage-pdf  the same picture on A4 pages that overlap by 20 mm\n"
+                                             "  kvx            the exchange file of the marked GFs, in marking order\n",
+                                             &RunExportMarked});
 
 }  // namespace

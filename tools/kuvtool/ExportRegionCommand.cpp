@@ -62,7 +62,18 @@ const TToolCommandRegistration ExportRegion({"export-region",
                                              "MAPFILE --world stygien|eldrien --from POS --to POS "
                                              "--format pdf|multipage-pdf|svg|png "
                                              "[--style classic|simplified|protocol] [--zoom PERCENT] OUTFILE",
-                                             "a region of a world as PDF, SVG or PNG", &RunExportRegion});
+                                             "a region of a world as PDF, SVG or PNG",
+                                             "Writes the export region from the upper-left GF --from to the lower-right GF\n"
+                                             "--to as the map's menu \"Karte exportieren als\" does:\n"
+                                             "  pdf            one page of the region's size (15 mm per GF radius)\n"
+                                             "  multipage-pdf  A4 portrait pages that overlap by 20 mm\n"
+                                             "  svg            one page of the region's size\n"
+                                             "  png            an image at 177 pixels per GF radius, transparent\n"
+                                             "--style picks the drawing style; with protocol both PDFs carry the header\n"
+                                             "\"Protokoll zu GR:\" ... \"Herrscher:\", whose font follows --zoom (the map\n"
+                                             "page's zoom in percent, 100 by default). A --to left of or above --from\n"
+                                             "shrinks the region to the GF --to, as in the program.\n",
+                                             &RunExportRegion});
 
 }  // namespace
 

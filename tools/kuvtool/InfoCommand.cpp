@@ -14,6 +14,10 @@ int RunInfo(TArguments& args, std::ostream& out) {
   return 0;
 }
 
-const TToolCommandRegistration Info({"info", "MAPFILE", "version, GFs per world and owners of a map file", &RunInfo});
+const TToolCommandRegistration Info({"info", "MAPFILE", "version, GFs per world and owners of a map file",
+                                 "Prints four lines: the file's version (1 to 7), the number of GFs stored for\n"
+                                 "Stygien and for Eldrien, and the number of owners in the file's owner list.\n"
+                                 "The file is only read.\n",
+                                 &RunInfo});
 
 }  // namespace

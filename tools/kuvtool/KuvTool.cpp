@@ -24,6 +24,52 @@ bool ParseIndex(std::string_view text, int32_t limit, int32_t& value) {
 
 const char* WorldName(int32_t plane) { return plane == 1 ? "Stygien" : "Eldrien"; }
 
+// The words of `text`, wrapped at 80 columns; the first line starts with `first`,
+// the following ones with `indent` spaces. An optional part in brackets is one word.
+std::string Wrap(std::string_view first, std::string_view text, size_t indent) {
+  std::vector<std::string_view> words;
+  size_t start = 0;
+  int depth = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || (text[i] == ' ' && depth == 0)) {
+      if (i > start) words.push_back(text.substr(start, i - start));
+      start = i + 1;
+    } else if (text[i] == '[') {
+      ++depth;
+    } else if (text[i] == ']' && depth > 0) {
+      --depth;
+    }
+  }
+  std::string result(first);
+  size_t lineStart = 0;
+  bool lineEmpty = true;
+  for (const std::string_view word : words) {
+    if (!lineEmpty && result.size() - lineStart + 1 + word.size() > 80) {
+      result += "\n";
+      lineStart = result.size();
+      result.append(indent, ' ');
+      lineEmpty = true;
+    }
+    if (!lineEmpty) result += ' ';
+    result += word;
+    lineEmpty = false;
+  }
+  return result + "\n";
+}
+
+constexpr std::string_view CommonNotes =
+    "POS is a grid position X,Y (column 0..100, row 0..77) or a coordinate of the\n"
+    "chosen world as the program writes it, such as 1A+0 or 1A'+50 in Stygien and\n"
+    "2A+0 or 2K'-13 in Eldrien.\n"
+    "--world defaults to stygien and --style to classic. Options may stand anywhere\n"
+    "after the command, as --name VALUE or --name=VALUE.\n"
+    "kuvtool never writes the map file it reads, except with resave.\n"
+    "\n"
+    "Exit status: 0 success; 1 the work failed, with the message on standard error;\n"
+    "2 bad arguments, with the usage on standard error.\n";
+
+bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
+
 }  // namespace
 
 std::optional<std::string> TArguments::TakeOption(std::string_view name) {
@@ -83,13 +129,51 @@ std::string UsageText() {
   return text;
 }
 
+std::string FullUsageText() {
+  std::string text =
+      "usage: kuvtool COMMAND [ARGUMENTS]\n"
+      "       kuvtool COMMAND --help\n"
+      "       kuvtool --help | --version\n"
+      "\n"
+      "Inspects, converts and exports the map data files of KUV Manager\n"
+      "(Quolmira.map) without a display. An export writes the same file as the\n"
+      "program's menu item of that export.\n"
+      "\n"
+      "Commands:\n";
+  for (const TToolCommand& command : ToolCommands()) {
+    text += Wrap("  " + std::string(command.Name) + " ", command.Synopsis, 6);
+    text += "      " + std::string(command.Summary) + "\n";
+  }
+  text += "\n";
+  text += CommonNotes;
+  text += "\nkuvtool COMMAND --help tells more about one command.\n";
+  return text;
+}
+
+std::string CommandHelpText(const TToolCommand& command) {
+  std::string text = Wrap("usage: kuvtool " + std::string(command.Name) + " ", command.Synopsis, 8);
+  std::string summary(command.Summary);
+  if (!summary.empty() && summary[0] >= 'a' && summary[0] <= 'z') summary[0] = static_cast<char>(summary[0] - 'a' + 'A');
+  text += "\n" + summary + ".\n\n";
+  text += command.Details;
+  text += "\n";
+  text += CommonNotes;
+  return text;
+}
+
+std::string_view KuvToolVersion() { return KUV_VERSION; }
+
 int RunKuvTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) {
     err << UsageText();
     return 2;
   }
-  if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-    out << UsageText();
+  if (IsHelp(args[0]) || args[0] == "help") {
+    out << FullUsageText();
+    return 0;
+  }
+  if (args[0] == "--version") {
+    out << "kuvtool " << KuvToolVersion() << "\n";
     return 0;
   }
   const auto& commands = ToolCommands();
@@ -98,6 +182,10 @@ int RunKuvTool(const std::vector<std::string>& args, std::ostream& out, std::ost
   if (command == commands.end()) {
     err << "kuvtool: unknown command " << args[0] << "\n" << UsageText();
     return 2;
+  }
+  if (std::any_of(args.begin() + 1, args.end(), IsHelp)) {
+    out << CommandHelpText(*command);
+    return 0;
   }
   try {
     TArguments rest(std::vector<std::string>(args.begin() + 1, args.end()));

@@ -40,6 +40,9 @@ struct TToolCommand {
   std::string_view Name;
   std::string_view Synopsis;  // its arguments, as the usage text shows them
   std::string_view Summary;
+  // What `kuvtool COMMAND --help` adds below the synopsis: what the command does and
+  // what its options mean, in lines of at most 80 characters.
+  std::string_view Details;
   // Returns the exit status; failures of the work are exceptions (EKUVException),
   // bad arguments EUsageError.
   int (*Run)(TArguments& args, std::ostream& out);
@@ -53,10 +56,18 @@ struct TToolCommandRegistration {
 
 // The commands, sorted by name.
 const std::vector<TToolCommand>& ToolCommands();
+// The short usage that follows an error: one line per command.
 std::string UsageText();
+// `kuvtool --help`: the short usage, then positions, defaults and exit statuses.
+std::string FullUsageText();
+// `kuvtool COMMAND --help`: the command's synopsis, its details and the common notes.
+std::string CommandHelpText(const TToolCommand& command);
+// The project's version, as `kuvtool --version` prints it.
+std::string_view KuvToolVersion();
 
 // Runs one command line (without the program name). 0 success, 1 failure of the
-// work with its message on `err`, 2 bad arguments with the usage text.
+// work with its message on `err`, 2 bad arguments with the usage text. "--help"
+// (alone or after a command) and "--version" print to `out` and give 0.
 int RunKuvTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 // "stygien" is plane 1, "eldrien" plane 2.
