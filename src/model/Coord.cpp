@@ -45,6 +45,8 @@ std::string TKUVCoord::NumberText() const {
 
 std::string TKUVCoord::ShortText() const { return RowText() + std::to_string(static_cast<int>(Number)); }
 
+std::string TKUVCoord::ParserText() const { return std::to_string(Plane) + RowText() + NumberText(); }
+
 TIntegerPoint TStygienCoordinateSystem::CoordToIndex(const TKUVCoord& coord) const {
   const int block = coord.Mark == 1 ? 0 : coord.Mark == 0 ? 26 : 52;
   return {50 - coord.Number, (coord.Letter - 'A') + block};

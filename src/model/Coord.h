@@ -29,6 +29,8 @@ struct TKUVCoord {
   std::string NumberText() const;
   // "B'-7": letter, mark, number with a minus sign only when negative.
   std::string ShortText() const;
+  // "1B'-7", "1A+0": plane, letter, mark, sign and magnitude; the form the parser reads.
+  std::string ParserText() const;
 
   bool operator==(const TKUVCoord&) const = default;
 };

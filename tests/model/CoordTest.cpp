@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "model/Coord.h"
 #include "model/Exception.h"
@@ -339,7 +340,18 @@ TEST(CoordinateParserTest, RaisesTheSharedExceptionType) {
   EXPECT_EQ(TKUVCoordinateParser().Parse("2K'-13"), MakeCoord(2, 'K', 1, -13));
 }
 
-// Every coordinate's editor text, with its sign put back, parses to the coordinate.
+TEST(CoordTextTest, ParserTextCarriesTheSignThatEditorTextDrops) {
+  const std::pair<TKUVCoord, const char*> cases[] = {
+      {MakeCoord(1, 'B', 1, -7), "1B'-7"}, {MakeCoord(1, 'B', 1, 7), "1B'+7"},  {MakeCoord(1, 'A', 0, 0), "1A+0"},
+      {MakeCoord(2, 'K', 1, 13), "2K'+13"}, {MakeCoord(2, 'Z', 2, -50), "2Z\"-50"},
+  };
+  for (const auto& [coord, text] : cases) {
+    SCOPED_TRACE(Describe(coord));
+    EXPECT_EQ(coord.ParserText(), text);
+  }
+}
+
+// Every coordinate's parser text parses to the coordinate.
 TEST(CoordinateParserTest, ParsesEveryCoordinateOfBothWorlds) {
   const TStygienCoordinateSystem stygien;
   const TEldrienPostCollapseCoordinateSystem eldrien;
@@ -350,7 +362,7 @@ TEST(CoordinateParserTest, ParsesEveryCoordinateOfBothWorlds) {
       for (int32_t x = 0; x <= 100; ++x) {
         TKUVCoord coord;
         system->IndexToCoord(x, y, coord);
-        const std::string text = std::to_string(coord.Plane) + coord.RowText() + coord.NumberText();
+        const std::string text = coord.ParserText();
         if (parser.Parse(text) != coord) ADD_FAILURE() << text;
       }
 }

@@ -1,0 +1,290 @@
+// The GF editor page's top strip: statistics, trade-center entries, owners and notes
+// of the whole GF.
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pages/KFEditPage.h"
+
+namespace {
+
+// "12 (25,00%)": the count, then the ratio in percent with two decimals.
+std::string CountAndRatio(int32_t count, double ratio, const std::string& decimalSeparator) {
+  const long hundredths = std::lrint(ratio * 10000.0);
+  std::string decimals = std::to_string(hundredths % 100);
+  if (decimals.size() < 2) decimals.insert(0, "0");
+  return std::to_string(count) + " (" + std::to_string(hundredths / 100) + decimalSeparator + decimals + "%)";
+}
+
+bool AllDigits(const std::string& text) {
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+constexpr TRgbColor White{255, 255, 255};
+constexpr TRgbColor Black{0, 0, 0};
+
+}  // namespace
+
+// ---- Statistics ---------------------------------------------------------------------
+
+void TKFEditForm::UpdateGFStatistics() {
+  const TGF& gf = GF();
+  WaterKFOutputLabel.SetCaption(CountAndRatio(gf.WaterKFCount(), gf.WaterKFRatio(), DecimalSeparator));
+  LandKFOutputLabel.SetCaption(CountAndRatio(gf.LandKFCount(), gf.LandKFRatio(), DecimalSeparator));
+  REHWaterOutputLabel.SetCaption(std::to_string(gf.WaterREHSum()));
+  REHLandOutputLabel.SetCaption(std::to_string(gf.LandREHSum()));
+  InhospitableOutputlabel.SetCaption(gf.IsInhospitable() ? "ja" : "nein");
+}
+
+// ---- Loading a GF -------------------------------------------------------------------
+
+void TKFEditForm::LoadNotes() { GFNotesMemo.SetLines(GF().Notes); }
+
+void TKFEditForm::FillOwnerEditItems() {
+  OwnerEdit.ClearItems();
+  OwnerEdit.SetText("");
+  std::vector<std::string> names;
+  if (GFOwnerList)
+    for (const auto& owner : *GFOwnerList) names.push_back(owner->Name);
+  OwnerEdit.SetItems(std::move(names));
+}
+
+void TKFEditForm::FillOwnerEdit() {
+  FillOwnerEditItems();
+  OwnerEdit.SetText(GF().Owners.empty() ? std::string() : GF().Owners.front()->Name);
+}
+
+void TKFEditForm::LoadTradeCenterEntries() {
+  RebuildTradeCenterRows();
+  if (GF().TradeCenters.empty()) {
+    CurrentTradeCenterInfo = -1;
+    DisableTradeCenterControls();
+    GFTradeCenterCombo.SetItemIndex(0);
+    GFTradeCenterKFEdit.SetText("");
+    GFTradeCenterPotentialCheckBox.SetChecked(false);
+  } else {
+    ShowFirstTradeCenterInfo(0);
+  }
+}
+
+void TKFEditForm::LoadOwners() {
+  OwnerListView.Clear();
+  for (const auto& owner : GF().Owners) OwnerListView.AddRow({owner->Name, {}, owner});
+  OwnerListView.SetSelected(0);
+  CurrentOwner = 0;
+}
+
+// ---- Trade-center entries -----------------------------------------------------------
+
+void TKFEditForm::RebuildTradeCenterRows() {
+  GFTradeCenterListView.Clear();
+  // The caption is never shown: the rows are drawn from the entries.
+  for (size_t i = 0; i < GF().TradeCenters.size(); ++i) GFTradeCenterListView.AddRow({"dummy", {}, {}});
+}
+
+void TKFEditForm::DisableTradeCenterControls() {
+  GFTradeCenterCombo.SetEnabled(false);
+  GFTradeCenterCombo.SetColor(EControlColor::InactiveCaptionText);
+  GFTradeCenterKFEdit.SetEnabled(false);
+  GFTradeCenterKFEdit.SetColor(EControlColor::InactiveCaptionText);
+  GFTradeCenterPotentialCheckBox.SetEnabled(false);
+}
+
+void TKFEditForm::ShowTradeCenterInfo(int index) {
+  const TGFTradeCenterInfo& entry = GF().TradeCenters.at(static_cast<size_t>(index));
+  if (const int item = TradeCenterItemOfCode(entry.TradeCenterType); item >= 0) GFTradeCenterCombo.SetItemIndex(item);
+  GFTradeCenterKFEdit.SetText(entry.KF >= 1 ? std::to_string(entry.KF) : std::string());
+  GFTradeCenterPotentialCheckBox.SetChecked(entry.PotentialTradeCenter);
+}
+
+void TKFEditForm::ShowFirstTradeCenterInfo(int index) {
+  GFTradeCenterListView.SetSelected(index);
+  CurrentTradeCenterInfo = index;
+  GFTradeCenterCombo.SetEnabled(true);
+  GFTradeCenterCombo.SetColor(EControlColor::Default);
+  GFTradeCenterKFEdit.SetEnabled(true);
+  GFTradeCenterKFEdit.SetColor(EControlColor::Default);
+  GFTradeCenterPotentialCheckBox.SetEnabled(true);
+  ShowTradeCenterInfo(index);
+}
+
+void TKFEditForm::ShowSelectedTradeCenterInfo(int index) {
+  CurrentTradeCenterInfo = index;
+  ShowTradeCenterInfo(index);
+  GFTradeCenterPotentialCheckBox.SetEnabled(GF().TradeCenters[static_cast<size_t>(index)].KF >= 1);
+}
+
+TGFTradeCenterInfo* TKFEditForm::CurrentTradeCenterEntry() {
+  if (CurrentTradeCenterInfo < 0 || CurrentTradeCenterInfo >= static_cast<int>(GF().TradeCenters.size()))
+    return nullptr;
+  return &GF().TradeCenters[static_cast<size_t>(CurrentTradeCenterInfo)];
+}
+
+void TKFEditForm::UpdateGFTradeCenterInfos() {
+  RebuildTradeCenterRows();
+  if (GFTradeCenterListView.RowCount() == 0) return;
+  if (CurrentTradeCenterEntry())
+    ShowTradeCenterInfo(CurrentTradeCenterInfo);
+  else
+    // The first entry of a GF that had none is shown as loading a GF shows it.
+    ShowFirstTradeCenterInfo(0);
+}
+
+void TKFEditForm::GFTradeCenterListViewSelectItem(TListViewState&, int index) {
+  if (index < 0 || index >= static_cast<int>(GF().TradeCenters.size())) return;
+  ShowSelectedTradeCenterInfo(index);
+}
+
+void TKFEditForm::GFTradeCenterComboChange(TControlState&) {
+  if (TGFTradeCenterInfo* entry = CurrentTradeCenterEntry())
+    if (const std::optional<uint8_t> code = TradeCenterCodeOfItem(GFTradeCenterCombo.ItemIndex()))
+      entry->TradeCenterType = static_cast<ETradeCenterType>(*code);
+  GFTradeCenterListView.Repaint();
+}
+
+void TKFEditForm::GFTradeCenterKFEditEditingDone(TControlState&) {
+  std::string text = GFTradeCenterKFEdit.Text();
+  // Only digits can be typed; anything else counts as no number.
+  if (!AllDigits(text)) text.clear();
+  if (!text.empty()) {
+    const size_t first = text.find_first_not_of('0');
+    const std::string digits = first == std::string::npos ? "0" : text.substr(first);
+    if (digits == "0")
+      text = "1";
+    else if (digits.size() > 2 || std::stoi(digits) > 48)
+      text = "48";
+  }
+  GFTradeCenterKFEdit.SetText(text);
+  if (TGFTradeCenterInfo* entry = CurrentTradeCenterEntry()) {
+    if (!text.empty()) {
+      entry->KF = std::stoi(text);
+      GFTradeCenterPotentialCheckBox.SetEnabled(true);
+    } else {
+      entry->KF = -1;
+      GFTradeCenterPotentialCheckBox.SetEnabled(false);
+      GFTradeCenterPotentialCheckBox.SetChecked(true);
+    }
+  }
+  GFTradeCenterListView.Repaint();
+}
+
+void TKFEditForm::GFTradeCenterPotentialCheckBoxClick(TControlState&) {
+  if (TGFTradeCenterInfo* entry = CurrentTradeCenterEntry())
+    entry->PotentialTradeCenter = GFTradeCenterPotentialCheckBox.Checked();
+  GFTradeCenterListView.Repaint();
+}
+
+void TKFEditForm::GFTradeCenterListPopupMenuPopup(TControlState&) {
+  GFTradeCenterRemoveEntryMenuItem.SetEnabled(!GF().TradeCenters.empty() && GFTradeCenterListView.Selected() >= 0);
+  GFTradeCenterAddEntryMenuItem.SetEnabled(true);
+}
+
+void TKFEditForm::GFTradeCenterAddEntryMenuItemClick(TControlState&) {
+  GF().TradeCenters.push_back(TGFTradeCenterInfo{});
+  GFTradeCenterListView.AddRow({"dummy", {}, {}});
+  if (GFTradeCenterListView.RowCount() != 1) return;
+  // The only row becomes the current one, and is selected so the list says so.
+  GFTradeCenterListView.SetSelected(0);
+  CurrentTradeCenterInfo = 0;
+  GFTradeCenterCombo.SetEnabled(true);
+  GFTradeCenterCombo.SetColor(EControlColor::Default);
+  GFTradeCenterKFEdit.SetEnabled(true);
+  GFTradeCenterKFEdit.SetColor(EControlColor::Default);
+  GFTradeCenterCombo.SetItemIndex(TradeCenterItemOfCode(GF().TradeCenters.front().TradeCenterType));
+  GFTradeCenterKFEdit.SetText("");
+  GFTradeCenterPotentialCheckBox.SetEnabled(false);
+  GFTradeCenterPotentialCheckBox.SetChecked(true);
+}
+
+void TKFEditForm::GFTradeCenterRemoveEntryMenuItemClick(TControlState&) {
+  const int i = GFTradeCenterListView.Selected();
+  if (i < 0 || i >= static_cast<int>(GF().TradeCenters.size())) return;
+  GFTradeCenterListView.DeleteRow(i);
+  GF().TradeCenters.erase(GF().TradeCenters.begin() + i);
+  GFTradeCenterListView.SetSelected(i - 1);
+  CurrentTradeCenterInfo = GFTradeCenterListView.Selected();
+  // The entry controls follow the new selection, so they never show a removed entry
+  // that the next edit would write into another one.
+  if (CurrentTradeCenterInfo >= 0) ShowSelectedTradeCenterInfo(CurrentTradeCenterInfo);
+  if (GFTradeCenterListView.RowCount() == 0) DisableTradeCenterControls();
+}
+
+TComboRowDrawing TKFEditForm::GFTradeCenterComboDrawItem(int index, bool selected) const {
+  TComboRowDrawing row = ComboRow(GFTradeCenterCombo, EIconList::TradeCenter, index, selected);
+  if (!selected && GFTradeCenterCombo.Color() == EControlColor::InactiveCaptionText)
+    row.Background = ERowBackground::InactiveCaptionText;
+  return row;
+}
+
+TTradeCenterRowDrawing TKFEditForm::GFTradeCenterListViewDrawItem(int row, bool selected) const {
+  TTradeCenterRowDrawing drawing;
+  drawing.Background = selected ? ERowBackground::Highlight : ERowBackground::Normal;
+  drawing.PenColor = selected ? White : Black;
+  if (row < 0 || row >= static_cast<int>(GF().TradeCenters.size())) return drawing;
+  const TGFTradeCenterInfo& entry = GF().TradeCenters[static_cast<size_t>(row)];
+  drawing.IconIndex = TradeCenterItemOfCode(entry.TradeCenterType);
+  if (entry.KF >= 1) drawing.KFText = std::to_string(entry.KF);
+  drawing.Crossed = entry.PotentialTradeCenter;
+  return drawing;
+}
+
+// ---- Owners -------------------------------------------------------------------------
+
+void TKFEditForm::OwnerListViewSelectItem(TListViewState& sender, int index) {
+  if (index < 0 || index >= sender.RowCount()) return;
+  CurrentOwner = index;
+  OwnerEdit.SetText(sender.Row(index).Caption);
+}
+
+void TKFEditForm::OwnerEditEditingDone(TControlState&) {
+  if (CurrentOwner < 0) return;
+  auto owner = std::make_shared<TGFOwner>();
+  owner->Name = OwnerEdit.Text();
+  const int i = GFOwnerList ? GFOwnerList->AddUnique(owner) : -1;
+  TGFOwnerList& owners = GF().Owners;
+  if (CurrentOwner < static_cast<int>(owners.size())) {
+    owners[static_cast<size_t>(CurrentOwner)] = owner;
+  } else {
+    // A GF read without owners gets its first one here instead of writing past its list.
+    owners.push_back(owner);
+    CurrentOwner = static_cast<int>(owners.size()) - 1;
+  }
+  while (OwnerListView.RowCount() <= CurrentOwner) OwnerListView.AddRow({});
+  TListRow& row = OwnerListView.Row(CurrentOwner);
+  row.Caption = owner->Name;
+  row.Data = i >= 0 ? (*GFOwnerList)[static_cast<size_t>(i)] : owner;
+  OwnerListView.Repaint();
+  FillOwnerEditItems();
+  OwnerEdit.SetText(owners[static_cast<size_t>(CurrentOwner)]->Name);
+}
+
+void TKFEditForm::OwnerListPopupMenuPopup(TControlState&) {
+  OwnerRemoveEntryMenuItem.SetEnabled(OwnerListView.Selected() >= 0 && GF().Owners.size() > 1);
+  OwnerAddMenuItem.SetEnabled(true);
+}
+
+void TKFEditForm::OwnerAddMenuItemClick(TControlState&) {
+  auto owner = std::make_shared<TGFOwner>();
+  const int index = GF().Owners.AddUnique(owner);
+  if (GFOwnerList) GFOwnerList->AddUnique(owner);
+  if (GF().Owners[static_cast<size_t>(index)] == owner) OwnerListView.AddRow({owner->Name, {}, owner});
+}
+
+void TKFEditForm::OwnerRemoveEntryMenuItemClick(TControlState&) {
+  TGFOwnerList& owners = GF().Owners;
+  // Every GF keeps at least one owner.
+  if (CurrentOwner < 0 || CurrentOwner >= static_cast<int>(owners.size()) || owners.size() <= 1) return;
+  OwnerListView.DeleteRow(CurrentOwner);
+  owners.erase(owners.begin() + CurrentOwner);
+  OwnerListView.SetSelected(0);
+  CurrentOwner = 0;
+  // The field edits owner 0 now; left with the removed name it would rename owner 0.
+  OwnerEdit.SetText(owners.front()->Name);
+}
+
+// ---- Notes --------------------------------------------------------------------------
+
+void TKFEditForm::GFNotesMemoEditingDone(TControlState&) { GF().Notes = GFNotesMemo.Lines(); }
