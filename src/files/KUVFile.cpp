@@ -23,16 +23,6 @@ struct TLayout {
   bool LaterEdges;        // Wadi, Trench, Landing, Passage, Bridge (4 on)
   bool Channel;           // 5 on
   bool Rapids;            // 6 on
-
-  // Integer values that every KF record holds, directions left out.
-  int KfIntegers() const {
-    return (OneBuildingCode ? 3 : 4) + 5 + (GateCliff ? 2 : 0) + (LaterEdges ? 5 : 0) + (Channel ? 1 : 0) +
-           (Rapids ? 1 : 0);
-  }
-  // The smallest GF record, for refusing GF counts the file cannot hold.
-  size_t MinGFBytes() const {
-    return MinIntegerBytes * static_cast<size_t>((EntriesAndOwners ? 5 : 3) + KFCount * KfIntegers());
-  }
 };
 
 TLayout LayoutOf(int32_t version) {
@@ -51,12 +41,20 @@ class TMapReader {
   }
 
   void ReadMap(TGFMap& map) {
-    const int32_t count = Reader.ReadInteger();
-    Reader.CheckCount(count, Layout.MinGFBytes());
+    const int32_t count = ReadCount();
     for (int32_t i = 0; i < count; ++i) ReadGF(map);
   }
 
  private:
+  // Counts are not checked against the bytes that remain: the records are read as
+  // they come, so a file cut short keeps every GF before the cut, and a hostile count
+  // fails at the end of the data. Nothing is ever allocated from a count.
+  int32_t ReadCount() {
+    const int32_t count = Reader.ReadInteger();
+    if (count < 0) TValueReader::Fail(StreamReadErrorMessage);
+    return count;
+  }
+
   // AddUnique into the application-wide list, by name lookup instead of a scan.
   int AddOwner(const std::string& name) {
     const auto [it, added] = OwnerIndex.emplace(name, static_cast<int>(Owners.size()));
@@ -77,8 +75,7 @@ class TMapReader {
     gf->Coord = map.CoordFactory().CreateCoordFromIndex(x, y);
 
     if (Layout.EntriesAndOwners) {
-      const int32_t entries = Reader.ReadInteger();
-      Reader.CheckCount(entries, 2 * MinIntegerBytes + MinBooleanBytes);
+      const int32_t entries = ReadCount();
       for (int32_t i = 0; i < entries; ++i) {
         TGFTradeCenterInfo info;
         info.TradeCenterType = static_cast<ETradeCenterType>(Reader.ReadInteger() & 0xFF);
@@ -86,8 +83,7 @@ class TMapReader {
         info.PotentialTradeCenter = Reader.ReadBoolean();
         gf->TradeCenters.push_back(info);
       }
-      const int32_t owners = Reader.ReadInteger();
-      Reader.CheckCount(owners, MinStringBytes);
+      const int32_t owners = ReadCount();
       // A record that names owners gives the GF exactly those; one that names none
       // leaves it its own "Niemand".
       if (owners > 0) gf->Owners.clear();
@@ -97,8 +93,7 @@ class TMapReader {
       }
     }
 
-    const int32_t lines = Reader.ReadInteger();
-    Reader.CheckCount(lines, MinStringBytes);
+    const int32_t lines = ReadCount();
     for (int32_t i = 0; i < lines; ++i) gf->Notes.push_back(Reader.ReadString());
 
     for (int n = 1; n <= KFCount; ++n) ReadKf(gf->Kf(n));

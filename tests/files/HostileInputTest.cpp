@@ -1,12 +1,15 @@
-// Lengths and counts in a file are not trusted beyond the bytes that remain: such a
-// file fails at once, before any large allocation. This binary watches the largest
-// allocation through its own operator new.
+// Lengths and counts in a file are not trusted: a string longer than the bytes that
+// remain fails before it is allocated, and a count only repeats reading until the data
+// end, so such a file fails at once without any large allocation. This binary watches
+// the largest allocation through its own operator new.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "files/KUVFile.h"
 #include "support/MapFileWriter.h"
@@ -57,6 +60,9 @@ TBytes ValidRecord() {
 struct THostileCase {
   const char* Name;
   std::function<TBytes()> Bytes;
+  // What was read before the data ended stays: the GFs stored, the owners listed.
+  int32_t StoredGFs = 0;
+  std::vector<std::string> Owners = {};
 };
 
 class HostileInputTest : public testing::TestWithParam<THostileCase> {};
@@ -76,9 +82,10 @@ TEST_P(HostileInputTest, FailsAtOnceWithoutLargeAllocation) {
     EXPECT_STREQ(e.what(), "Stream read error");
   }
   EXPECT_LT(LargestAllocation.load(), size_t{1} << 20);
-  // Nothing after the hostile value was taken: no GF stored, no owner listed.
-  EXPECT_EQ(stygien->StoredCount(), 0);
-  EXPECT_TRUE(owners.empty());
+  EXPECT_EQ(stygien->StoredCount(), GetParam().StoredGFs);
+  std::vector<std::string> names;
+  for (const auto& owner : owners) names.push_back(owner->Name);
+  EXPECT_EQ(names, GetParam().Owners);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,18 +97,28 @@ INSTANTIATE_TEST_SUITE_P(
                      }},
         THostileCase{"MagicOfFourGigabytes", [] { return TByteWriter().Raw({12, 0xFF, 0xFF, 0xFF, 0xFF, 'K'}).Bytes; }},
         THostileCase{"GFCountNearTwoToThe31",
-                     [] { return TByteWriter().Str("KUVM").Int(7).Int(INT32_MAX).Raw(ValidRecord()).Bytes; }},
+                     [] { return TByteWriter().Str("KUVM").Int(7).Int(INT32_MAX).Raw(ValidRecord()).Bytes; }, 1,
+                     {"Kara"}},
         THostileCase{"GFCountTwoToThe31",
                      [] { return TByteWriter().Str("KUVM").Int(7).Raw({4, 0, 0, 0, 0x80}).Raw(ValidRecord()).Bytes; }},
         THostileCase{"GFCountOneMoreThanThere",
                      [] {
                        return TByteWriter().Str("KUVM").Int(7).Int(2).Raw(ValidRecord()).Int(0).Bytes;
-                     }},
+                     },
+                     1,
+                     {"Kara"}},
         THostileCase{"NoteCountOfABillion",
                      [] { return FirstRecord().Int(0).Int(0).Int(1000000000).Str("a").Str("b").Bytes; }},
         THostileCase{"NegativeNoteCount", [] { return FirstRecord().Int(0).Int(0).Int(-5).Bytes; }},
         THostileCase{"EntryCountOfABillion", [] { return FirstRecord().Int(1000000000).Int(3).Int(12).Bool(true).Bytes; }},
-        THostileCase{"OwnerCountOfABillion", [] { return FirstRecord().Int(0).Int(1000000000).Str("Kara").Bytes; }}),
+        THostileCase{"OwnerCountOfABillion", [] { return FirstRecord().Int(0).Int(1000000000).Str("Kara").Bytes; }, 0,
+                     {"Kara"}},
+        THostileCase{"NegativeOwnerCount", [] { return FirstRecord().Int(0).Int(-1).Bytes; }},
+        THostileCase{"NegativeEntryCount", [] { return FirstRecord().Int(INT32_MIN).Bytes; }},
+        THostileCase{"EldrienCountOfABillionAfterAWholeStygien",
+                     [] { return TByteWriter().Str("KUVM").Int(7).Int(1).Raw(ValidRecord()).Int(1000000000).Bytes; },
+                     1,
+                     {"Kara"}}),
     [](const testing::TestParamInfo<THostileCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace

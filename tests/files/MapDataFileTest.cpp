@@ -622,6 +622,36 @@ INSTANTIATE_TEST_SUITE_P(
         TErrorCase{"NoMaps", [] { return Header("KUVM", 7); }, &typeid(EReadError), Short},
         TErrorCase{"CountABoolean", [] { return TByteWriter().Raw(Header("KUVM", 7)).Bool(true).Bytes; },
                    &typeid(EReadError), Invalid},
+        // Counts are read as they come: a value of the wrong type after fewer items
+        // than counted is that value's error, not the end of the data.
+        TErrorCase{"NoteCountBeyondTheDataThenABoolean",
+                   [] {
+                     return TByteWriter()
+                         .Raw(Header("KUVM", 7))
+                         .Int(1)
+                         .Int(3)
+                         .Int(4)
+                         .Int(0)
+                         .Int(0)
+                         .Int(1000)
+                         .Str("a")
+                         .Str("b")
+                         .Bool(true)
+                         .Bytes;
+                   },
+                   &typeid(EReadError), Invalid},
+        TErrorCase{"GFCountBeyondTheDataThenAString",
+                   [] {
+                     TTestMapFile file;
+                     file.Stygien.push_back(TTestGf{});
+                     file.Stygien.back().K(1).Terrain = 200;
+                     file.StygienCount = 1000;
+                     // The second record's x is the Eldrien count, its y the string.
+                     return TByteWriter().Raw(MapFileBytes(file)).Str("x").Bytes;
+                   },
+                   &typeid(EReadError), Invalid},
+        TErrorCase{"NegativeGFCount", [] { return TByteWriter().Raw(Header("KUVM", 7)).Int(-1).Bytes; },
+                   &typeid(EReadError), Short},
         TErrorCase{"ColumnOutsideTheGrid", [] { return GfAt(101, 0); }, &typeid(EIllegalCoordException),
                    "Illegal Coordinate in TGFMap.getElement: x is 101"},
         TErrorCase{"RowOutsideTheGrid", [] { return GfAt(0, 78); }, &typeid(EIllegalCoordException),
@@ -645,6 +675,73 @@ TEST_F(MapDataFileTest, MissingFileOrFolderIsAnOpenError) {
       FAIL() << "no error";
     } catch (const EFileOpenError& e) {
       EXPECT_NE(std::string(e.what()).find("\"" + name + "\""), std::string::npos) << e.what();
+    }
+  }
+}
+
+// Where each GF record of a file begins and ends, per world, in record order.
+struct TRecordSpan {
+  size_t Begin;
+  size_t End;
+};
+struct TRecordSpans {
+  std::vector<TRecordSpan> Stygien;
+  std::vector<TRecordSpan> Eldrien;
+};
+
+TRecordSpans RecordSpans(const TTestMapFile& file) {
+  TByteWriter w;
+  w.Str(file.Magic).Int(file.Version);
+  TRecordSpans spans;
+  const auto map = [&](const std::vector<TTestGf>& gfs, std::vector<TRecordSpan>& out) {
+    w.Int(static_cast<int32_t>(gfs.size()));
+    for (const TTestGf& gf : gfs) {
+      const size_t begin = w.Bytes.size();
+      kuvtest::WriteTestGf(w, gf, file.Version);
+      out.push_back({begin, w.Bytes.size()});
+    }
+  };
+  map(file.Stygien, spans.Stygien);
+  map(file.Eldrien, spans.Eldrien);
+  return spans;
+}
+
+// A file cut inside a record keeps every record before it, in both worlds, whatever
+// the counts say: a file cut short near its end still shows almost the whole map.
+TEST_F(MapDataFileTest, CutFilesKeepEveryWholeRecordBeforeTheCut) {
+  for (int version = 1; version <= 7; ++version) {
+    const TTestMapFile sample = SampleFile(version);
+    const TBytes bytes = MapFileBytes(sample);
+    const TRecordSpans spans = RecordSpans(sample);
+    ASSERT_EQ(spans.Eldrien.back().End, bytes.size());
+    const auto prefix = [](const std::vector<TTestGf>& gfs, size_t n) {
+      return std::vector<TTestGf>(gfs.begin(), gfs.begin() + static_cast<std::ptrdiff_t>(n));
+    };
+    // Cuts at the first byte of each record, in its middle and before its last byte.
+    struct TCut {
+      size_t At;
+      size_t StygienRecords;
+      size_t EldrienRecords;
+    };
+    std::vector<TCut> cuts;
+    for (size_t k = 0; k < spans.Stygien.size(); ++k) {
+      const TRecordSpan r = spans.Stygien[k];
+      for (const size_t at : {r.Begin, (r.Begin + r.End) / 2, r.End - 1}) cuts.push_back({at, k, 0});
+    }
+    for (size_t k = 0; k < spans.Eldrien.size(); ++k) {
+      const TRecordSpan r = spans.Eldrien[k];
+      for (const size_t at : {r.Begin, (r.Begin + r.End) / 2, r.End - 1}) cuts.push_back({at, spans.Stygien.size(), k});
+    }
+    for (const TCut& cut : cuts) {
+      SCOPED_TRACE(testing::Message() << "version " << version << ", cut at " << cut.At);
+      TGFOwnerList owners;
+      TGFMap s(1), e(2);
+      TKUVMapDataFile file(s, e);
+      file.GFOwnerList = &owners;
+      EXPECT_THROW(file.ReadFromBytes(std::span(bytes).first(cut.At), "x"), EReadError);
+      EXPECT_EQ(ToTestGfs(s), LoadedMapAs7(prefix(sample.Stygien, cut.StygienRecords), version));
+      EXPECT_EQ(ToTestGfs(e), LoadedMapAs7(prefix(sample.Eldrien, cut.EldrienRecords), version));
+      if (HasFailure()) return;
     }
   }
 }

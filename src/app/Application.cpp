@@ -1,0 +1,33 @@
+// Creating the windows' logic and letting them find each other.
+#include "app/Application.h"
+
+#include <utility>
+
+TApplication::TApplication(TDialogs& dialogs, std::string folder) {
+  // Each window's creation handler runs as it is created: the main window loads
+  // the maps while no other window exists yet.
+  MainForm = std::make_unique<TMainForm>(dialogs, std::move(folder));
+  MapPageForm = std::make_unique<TMapPageForm>(&dialogs);
+  KFEditForm = std::make_unique<TKFEditForm>(&dialogs);
+  ProtPageForm = std::make_unique<TSecondaryPageForm>("TProtPageForm");
+  BattleOrderForm = std::make_unique<TSecondaryPageForm>("TBattleOrderForm");
+  BattleOrderEditorForm = std::make_unique<TSecondaryPageForm>("TBattleOrderEditorForm");
+  ReconForm = std::make_unique<TSecondaryPageForm>("TReconForm");
+  ReconEditorForm = std::make_unique<TSecondaryPageForm>("TReconEditorForm");
+  ReconWizardEditorForm = std::make_unique<TSecondaryPageForm>("TReconWizardEditorForm");
+  ReconGodEditorForm = std::make_unique<TSecondaryPageForm>("TReconGodEditorForm");
+
+  MainForm->MapPageForm = MapPageForm.get();
+  MainForm->KFEditForm = KFEditForm.get();
+  MainForm->ProtPageForm = ProtPageForm.get();
+  MainForm->BattleOrderForm = BattleOrderForm.get();
+  MainForm->ReconForm = ReconForm.get();
+
+  // The popup's "Im GF-Edior öffnen" and its edit items reach the other windows.
+  MapPageForm->KFMapEditor = &KFEditForm->KFMapEditor;
+  MapPageForm->CutAction = &MainForm->MapEditCutAction;
+  MapPageForm->CopyAction = &MainForm->MapEditCopyAction;
+  MapPageForm->PasteAction = &MainForm->MapEditPasteAction;
+}
+
+TApplication::~TApplication() = default;

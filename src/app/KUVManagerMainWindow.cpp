@@ -1,0 +1,485 @@
+// The main window: controls, start-up, page wiring, page switching, rendering
+// style, exports and shutdown. The GF clipboard and undo are in EditGFOperation.cpp.
+#include "app/KUVManagerMainWindow.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "files/AtomicFile.h"
+#include "files/KUVFile.h"
+
+namespace {
+
+constexpr const char* MapDataFileLost =
+    "Trotzdem beenden? Die Änderungen seit dem letzten Speichern gehen dann verloren.";
+
+}  // namespace
+
+TMainForm::TMainForm(TDialogs& dialogs, std::string folder)
+    : Dialogs(dialogs), Folder(std::move(folder)), FMapDataFilePath(Folder + "/" + MapDataFileName) {
+  BuildControls();
+  FormCreate();
+}
+
+TMainForm::~TMainForm() = default;
+
+void TMainForm::BuildControls() {
+  for (TLabelState* sheet : {&MapTabSheet, &GFEditorTabSheet, &ProtTabSheet, &ListTabSheet, &ReconTabSheet,
+                             &BattleOrderTabSheet, &OrdersTabSheet})
+    ModulesPageControl.AddPage(*sheet);
+  ModulesPageControl.SetActivePageIndex(MapPageIndex);
+  ModulesPageControl.OnChange = [this](TControlState& sender) {
+    if (ModulesPageControl.ActivePageIndex() == MapPageIndex) MapTabSheetShow(MapTabSheet);
+    ModulesPageControlChange(sender);
+  };
+
+  const auto onClick = [this](TMenuItemState& item, void (TMainForm::*handler)(TControlState&)) {
+    item.OnClick = [this, handler](TControlState& sender) { (this->*handler)(sender); };
+  };
+
+  MainMenu.Add(FileMenu);
+  MainMenu.Add(EditMenu);
+  MainMenu.Add(RenderingMenu);
+
+  for (TMenuItemState* item :
+       {&ExportAsMenuItem, &ExportKfMenuItem, &ExportMarkedGFMenuItem, &SaveMenuItem, &N3, &QuitMenuItem})
+    FileMenu.Add(*item);
+  for (TMenuItemState* item :
+       {&ExportAsPDFMenuItem, &ExportAsMultiPagePDFMenuItem, &ExportAsSVGMenuItem, &ExportAsPNGMenuItem})
+    ExportAsMenuItem.Add(*item);
+  ExportKfMenuItem.Add(ExportKfSVGMenuItem);
+  ExportKfMenuItem.Add(ExportKfPNGMenuItem);
+  for (TMenuItemState* item :
+       {&ExportMarkedGFAsKVXMenuItem, &ExportMarkedGFAsPDFMenuItem, &ExportMarkedGFAsMultipagePDFMenuItem})
+    ExportMarkedGFMenuItem.Add(*item);
+  ExportAsMenuItem.SetEnabled(false);
+  ExportMarkedGFMenuItem.SetEnabled(false);
+  SaveMenuItem.ShortCut = "Ctrl+S";
+  QuitMenuItem.ShortCut = "Ctrl+Q";
+
+  onClick(ExportAsPDFMenuItem, &TMainForm::ExportAsPDFMenuItemClick);
+  onClick(ExportAsMultiPagePDFMenuItem, &TMainForm::ExportAsMultiPagePDFMenuItemClick);
+  onClick(ExportAsSVGMenuItem, &TMainForm::ExportAsSVGMenuItemClick);
+  onClick(ExportAsPNGMenuItem, &TMainForm::ExportAsPNGMenuItemClick);
+  onClick(ExportKfSVGMenuItem, &TMainForm::ExportKfSVGMenuItemClick);
+  onClick(ExportKfPNGMenuItem, &TMainForm::ExportKfPNGMenuItemClick);
+  onClick(ExportMarkedGFAsKVXMenuItem, &TMainForm::ExportMarkedGFAsKVXMenuItemClick);
+  onClick(ExportMarkedGFAsPDFMenuItem, &TMainForm::ExportMarkedGFAsPDFMenuItemClick);
+  onClick(ExportMarkedGFAsMultipagePDFMenuItem, &TMainForm::ExportMarkedGFAsMultipagePDFMenuItemClick);
+  onClick(SaveMenuItem, &TMainForm::SaveMenuItemClick);
+  onClick(QuitMenuItem, &TMainForm::QuitMenuItemClick);
+
+  // The edit menu's items show the actions, with the shortcuts on the items.
+  MapEditActionList.Add(MapEditCutAction);
+  MapEditActionList.Add(MapEditCopyAction);
+  MapEditActionList.Add(MapEditPasteAction);
+  MapEditActionList.Add(MapEditUndoAction);
+  const auto bind = [this](TMenuItemState& item, TActionState& action, const char* shortCut,
+                           void (TMainForm::*handler)(TControlState&)) {
+    EditMenu.Add(item);
+    item.ShortCut = shortCut;
+    action.ShortCut = shortCut;
+    action.OnExecute = [this, handler](TControlState& sender) { (this->*handler)(sender); };
+    item.OnClick = [&action](TControlState&) { action.Execute(); };
+  };
+  bind(EditUndoMenuItem, MapEditUndoAction, "Ctrl+Z", &TMainForm::MapEditUndoActionExecute);
+  bind(EditCutMenuItem, MapEditCutAction, "Ctrl+X", &TMainForm::MapEditCutActionExecute);
+  bind(EditCopyMenuItem, MapEditCopyAction, "Ctrl+C", &TMainForm::MapEditCopyActionExecute);
+  bind(EditPasteMenuItem, MapEditPasteAction, "Ctrl+V", &TMainForm::MapEditPasteActionExecute);
+  EditMenu.SetVisible(false);
+
+  for (TMenuItemState* item : {&RenderingKFMenuItem, &RenderingSimplifiedMenuItem, &RenderingProtMenuItem}) {
+    RenderingMenu.Add(*item);
+    item->ShowCheckRoom = true;
+  }
+  RenderingKFMenuItem.SetChecked(true);
+  RenderingMenu.SetVisible(false);
+  onClick(RenderingKFMenuItem, &TMainForm::RenderingKFMenuItemClick);
+  onClick(RenderingSimplifiedMenuItem, &TMainForm::RenderingSimplifiedMenuItemClick);
+  onClick(RenderingProtMenuItem, &TMainForm::RenderingProtMenuItemClick);
+
+  ExportKfSVGDialog = {"Kf als SVG exportieren", ".svg", "Scalable Vector Graphics (*.svg)|*.svg|Alle Dateien(*.*)|*.*",
+                       ""};
+  ExportKfPNGDialog = {"KF als PNG exportieren", ".png",
+                       "Portable Network Graphics (.png)|*.png|Alle Dateien (*.*)|*.*", ""};
+  ExportMapRegionPDFDialog = {"Karte als PDF exportieren", ".pdf",
+                              "Portable Document Format (*.pdf)|*.pdf|Alle Dateien (*.*)|*.*", ""};
+  ExportMapRegionMultiPagePDFDialog = ExportMapRegionPDFDialog;
+  ExportMapRegionSVGDialog = {"Karte als SVG exportieren", ".svg",
+                              "Scalable Vector Graphics (*.svg)|*.svg|Alle Dateien (*.*)|*.*", ""};
+  ExportMapRegionPNGDialog = {"Karte als PNG exportieren", ".png",
+                              "Portable Network Graphics (*.png)|*.png|Alle Dateien (*.*)|*.*", ""};
+  ExportMarkedGFDialog = {"Markierte GF Exportieren", ".kvx",
+                          "KUVManager export file (*.kvx)|*.kvx|Alle Dateien (*.*)|*.*", ""};
+}
+
+// ---- Start-up ----
+
+void TMainForm::FormCreate() {
+  GFOwnerList = std::make_unique<TGFOwnerList>();
+  StygienMap = std::make_unique<TGFMap>(1);
+  EldrienMap = std::make_unique<TGFMap>(2);
+  Settings = std::make_unique<TKuvManagerSetting>(Folder + "/" + SettingsFileName);
+
+  // A failed load still lets the remaining steps run; the message comes last.
+  const std::string message = LoadMapDataFile();
+
+  for (TLabelState* sheet : {&ProtTabSheet, &ListTabSheet, &ReconTabSheet, &BattleOrderTabSheet, &OrdersTabSheet})
+    sheet->SetVisible(false);
+
+  EditGFActionsClipboard.clear();
+  EditGFCopyBuffer.reset();
+
+  if (!message.empty()) Dialogs.ShowError(message);
+}
+
+std::string TMainForm::LoadMapDataFile() {
+  TKUVMapDataFile file;
+  file.StygienMap = StygienMap.get();
+  file.EldrienMap = EldrienMap.get();
+  file.GFOwnerList = GFOwnerList.get();
+
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = ReadWholeFile(FMapDataFilePath);
+  } catch (const EFileOpenError& e) {
+    // A file that is there but cannot be opened is kept like an unreadable one.
+    std::error_code ec;
+    if (std::filesystem::exists(FMapDataFilePath, ec)) return KeepUnreadableFile(e.what(), nullptr);
+    // Typically the first start: a fresh file from the empty maps.
+    try {
+      WriteMapDataFile();
+    } catch (const std::exception& error) {
+      return error.what();
+    }
+    return {};
+  } catch (const std::exception& e) {
+    return KeepUnreadableFile(e.what(), nullptr);
+  }
+
+  try {
+    file.ReadFromBytes(bytes, FMapDataFilePath);
+  } catch (const std::exception& e) {
+    // The maps keep what was read before the failing value.
+    return KeepUnreadableFile(e.what(), &bytes);
+  }
+  return {};
+}
+
+namespace {
+
+// Copies the bytes to the first free name of "<file>.unreadable", ".unreadable.1",
+// ".2", ...; an existing file of such a name is never replaced. Returns the name.
+std::string CopyToFreeName(const std::string& fileName, const std::vector<uint8_t>& bytes) {
+  for (int n = 0; n < 10000; ++n) {
+    const std::string name = fileName + ".unreadable" + (n == 0 ? "" : "." + std::to_string(n));
+    // The name is claimed first, so the rename below can only replace our own claim.
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      throw EFileCreateError("Unable to create file \"" + name + "\": " + std::strerror(errno));
+    }
+    ::close(fd);
+    try {
+      TAtomicFile copy(name);
+      copy.Write(bytes.data(), bytes.size());
+      copy.Commit();
+    } catch (...) {
+      ::unlink(name.c_str());
+      throw;
+    }
+    return name;
+  }
+  throw EFileCreateError("Unable to create a copy of \"" + fileName + "\": every name is taken");
+}
+
+}  // namespace
+
+std::string TMainForm::KeepUnreadableFile(const std::string& readerMessage, const std::vector<uint8_t>* bytes) {
+  try {
+    const std::vector<uint8_t> read = bytes ? std::vector<uint8_t>() : ReadWholeFile(FMapDataFilePath);
+    FUnreadableCopyPath = CopyToFreeName(FMapDataFilePath, bytes ? *bytes : read);
+  } catch (const std::exception& e) {
+    FAskBeforeReplacing = true;
+    return readerMessage + "\r" + "Von der Datei konnte keine Kopie angelegt werden: " + e.what() + "\r" +
+           "Bevor sie überschrieben wird, fragt das Programm nach.";
+  }
+  return readerMessage + "\r" + "Eine Kopie der Datei liegt unter " + FUnreadableCopyPath + ".";
+}
+
+bool TMainForm::WriteMapDataFile() {
+  if (FAskBeforeReplacing &&
+      !Dialogs.WarningYesNo("Die Datei " + FMapDataFilePath +
+                            " konnte beim Start nicht gelesen werden, und es gibt keine Kopie von ihr.\r"
+                            "Soll sie jetzt durch die Karte ersetzt werden?"))
+    return false;
+  TKUVMapDataFile(*StygienMap, *EldrienMap).Write(FMapDataFilePath);
+  FAskBeforeReplacing = false;
+  return true;
+}
+
+void TMainForm::FormShow() {
+  if (FShown) return;
+  FShown = true;
+  const auto embed = [this](TLabelState& sheet) {
+    if (OnEmbedPage) OnEmbedPage(sheet);
+  };
+
+  embed(ProtTabSheet);
+  if (ProtPageForm) ProtPageForm->FormShow();
+
+  embed(MapTabSheet);
+  if (MapPageForm) {
+    MapPageForm->SetStygienMap(StygienMap.get());
+    MapPageForm->SetEldrienMap(EldrienMap.get());
+    MapPageForm->OnLoadIntoGFEditor = [this](TMapPageForm& sender) { LoadGFIntoEditor(sender); };
+    MapPageForm->FormShow();
+  }
+
+  embed(BattleOrderTabSheet);
+  if (BattleOrderForm) BattleOrderForm->FormShow();
+
+  embed(ReconTabSheet);
+  if (ReconForm) ReconForm->FormShow();
+
+  InitialGF = &StygienMap->getElement(50, 26);
+
+  embed(GFEditorTabSheet);
+  if (KFEditForm) {
+    KFEditForm->StygienMap = StygienMap.get();
+    KFEditForm->EldrienMap = EldrienMap.get();
+    KFEditForm->StygienMapEditor = MapPageForm ? MapPageForm->StygienMapEditor.get() : nullptr;
+    KFEditForm->EldrienMapEditor = MapPageForm ? MapPageForm->EldrienMapEditor.get() : nullptr;
+    KFEditForm->GFOwnerList = GFOwnerList.get();
+    KFEditForm->KFMapEditor.SetGF(*InitialGF);
+    KFEditForm->FormShow();
+    KFEditForm->KfMapEditorSelectionChanged(KFEditForm->KFMapEditor);
+  }
+
+  // Set by code: the change handler does not run; the next steps set the menus.
+  ModulesPageControl.SetActivePageIndex(GFEditorPageIndex);
+  MapEditActionList.SetSuspended(true);
+  MainMenu.Remove(EditMenu);
+
+  if (MapPageForm) {
+    Settings->StygienMapEditor = MapPageForm->StygienMapEditor.get();
+    Settings->EldrienMapEditor = MapPageForm->EldrienMapEditor.get();
+    Settings->ReadSettings();
+    FSettingsRead = true;
+
+    const auto marksChanged = [this](TGFMapEditor&) { MarkedGFChanged(); };
+    MapPageForm->StygienMapEditor->OnMarkedCellsChanged = marksChanged;
+    MapPageForm->EldrienMapEditor->OnMarkedCellsChanged = marksChanged;
+    MapPageForm->OnWorldTabChange = [this](TMapPageForm&) { MarkedGFChanged(); };
+  }
+
+  // A key typed right after start edits the first GF.
+  if (KFEditForm) KFEditForm->KFMapEditor.SetFocus();
+}
+
+// ---- Shutdown and saving ----
+
+bool TMainForm::FormCloseQuery() {
+  if (FEnded) return true;
+  try {
+    WriteMapDataFile();
+  } catch (const std::exception& e) {
+    if (!Dialogs.WarningYesNo(std::string("Die Karte konnte nicht gespeichert werden:") + "\r" + e.what() + "\r\r" +
+                              MapDataFileLost))
+      return false;
+    // The rest of the shutdown is skipped, as after any failed step.
+    FEnded = true;
+    return true;
+  }
+  FEnded = true;
+  // Written from the views, which still exist; only when they were set from the file.
+  if (Settings && FSettingsRead) {
+    try {
+      Settings->WriteSettings();
+    } catch (const std::exception& e) {
+      Dialogs.ShowError(e.what());
+    }
+  }
+  Settings.reset();
+  return true;
+}
+
+void TMainForm::SaveMenuItemClick(TControlState&) {
+  try {
+    WriteMapDataFile();
+  } catch (const std::exception& e) {
+    Dialogs.ShowError(e.what());
+  }
+}
+
+void TMainForm::QuitMenuItemClick(TControlState&) {
+  if (HostClose)
+    HostClose();
+  else
+    FormCloseQuery();
+}
+
+// ---- Pages and menus ----
+
+void TMainForm::ModulesPageControlChange(TControlState&) {
+  switch (ModulesPageControl.ActivePageIndex()) {
+    case MapPageIndex:
+      RenderingMenu.SetVisible(true);
+      EditMenu.SetVisible(true);
+      MainMenu.Insert(1, EditMenu);
+      MapEditActionList.SetSuspended(false);
+      ExportKfMenuItem.SetEnabled(false);
+      ExportAsMenuItem.SetEnabled(true);
+      MarkedGFChanged();
+      break;
+    case GFEditorPageIndex:
+      RenderingMenu.SetVisible(false);
+      EditMenu.SetVisible(false);
+      MainMenu.Remove(EditMenu);
+      MapEditActionList.SetSuspended(true);
+      ExportKfMenuItem.SetEnabled(true);
+      ExportAsMenuItem.SetEnabled(false);
+      ExportMarkedGFMenuItem.SetEnabled(false);
+      break;
+    case BattleOrderPageIndex:
+      RenderingMenu.SetVisible(false);
+      EditMenu.SetVisible(false);
+      MainMenu.Remove(EditMenu);
+      MapEditActionList.SetSuspended(true);
+      break;
+    default:
+      break;
+  }
+}
+
+void TMainForm::MapTabSheetShow(TControlState&) {
+  if (!MapPageForm) return;
+  // Both views: the GF editor may have changed either world, and a view shown later
+  // must not blit its old picture. Only a visible view redraws now.
+  MapPageForm->StygienMapEditor->InvalidateMap();
+  MapPageForm->EldrienMapEditor->InvalidateMap();
+}
+
+void TMainForm::LoadGFIntoEditor(TMapPageForm&) {
+  ModulesPageControl.SetActivePageIndex(GFEditorPageIndex);
+  ModulesPageControlChange(ModulesPageControl);
+  if (KFEditForm) KFEditForm->KFMapEditor.SetFocus();
+}
+
+void TMainForm::MarkedGFChanged() {
+  const TGFMapEditor* view = CurrentMapEditor();
+  ExportMarkedGFMenuItem.SetEnabled(view && !view->MarkedCells().empty());
+}
+
+TGFMapEditor* TMainForm::CurrentMapEditor() const { return MapPageForm ? &MapPageForm->CurrentMapEditor() : nullptr; }
+
+// ---- Rendering style ----
+
+void TMainForm::SetRenderingStyle(TMenuItemState& item, ERenderStyle style) {
+  for (TMenuItemState* other : {&RenderingKFMenuItem, &RenderingSimplifiedMenuItem, &RenderingProtMenuItem})
+    other->SetChecked(other == &item);
+  if (!MapPageForm) return;
+  MapPageForm->StygienMapEditor->SetGFRenderer(CreateGFRenderer(style));
+  MapPageForm->EldrienMapEditor->SetGFRenderer(CreateGFRenderer(style));
+}
+
+void TMainForm::RenderingKFMenuItemClick(TControlState&) { SetRenderingStyle(RenderingKFMenuItem, RenderStyleClassic); }
+
+void TMainForm::RenderingSimplifiedMenuItemClick(TControlState&) {
+  SetRenderingStyle(RenderingSimplifiedMenuItem, RenderStyleSimplified);
+}
+
+void TMainForm::RenderingProtMenuItemClick(TControlState&) {
+  SetRenderingStyle(RenderingProtMenuItem, RenderStyleProtocol);
+}
+
+// ---- Exports ----
+
+std::optional<std::string> TMainForm::AskFileName(const TSaveDialogOptions& dialog, const std::string& proposedName) {
+  TSaveDialogOptions options = dialog;
+  options.FileName = proposedName;
+  return Dialogs.SaveFileName(options);
+}
+
+void TMainForm::ExportMap(const TSaveDialogOptions& dialog, const TExportRun& run) {
+  TGFMapEditor* view = CurrentMapEditor();
+  if (!view) return;
+  const std::optional<std::string> fileName = AskFileName(dialog, view->PlaneName + dialog.DefaultExt);
+  if (!fileName) return;
+  const std::unique_ptr<TProgress> progress =
+      Dialogs.BeginProgress("Die Karte wird nach " + *fileName + " exportiert.");
+  run(*fileName, [&progress](int64_t done, int64_t total) { return !progress || progress->Step(done, total); });
+}
+
+namespace {
+
+bool ShowsProtocolStyle(const TGFMapEditor& view) { return RenderStyleOf(view.GFRenderer()) == RenderStyleProtocol; }
+
+}  // namespace
+
+void TMainForm::ExportAsPDFMenuItemClick(TControlState&) {
+  ExportMap(ExportMapRegionPDFDialog, [this](const std::string& fileName, const TExportProgress& progress) {
+    TGFMapEditor& view = *CurrentMapEditor();
+    return ShowsProtocolStyle(view) ? view.ExportRegionAsProtocolPDF(fileName, progress)
+                                    : view.ExportRegionAsPDF(fileName, progress);
+  });
+}
+
+void TMainForm::ExportAsMultiPagePDFMenuItemClick(TControlState&) {
+  ExportMap(ExportMapRegionMultiPagePDFDialog, [this](const std::string& fileName, const TExportProgress& progress) {
+    TGFMapEditor& view = *CurrentMapEditor();
+    return ShowsProtocolStyle(view) ? view.ExportRegionAsMultiPageProtocolPDF(fileName, progress)
+                                    : view.ExportRegionAsMultiPagePDF(fileName, progress);
+  });
+}
+
+void TMainForm::ExportAsSVGMenuItemClick(TControlState&) {
+  ExportMap(ExportMapRegionSVGDialog, [this](const std::string& fileName, const TExportProgress& progress) {
+    return CurrentMapEditor()->ExportRegionAsSVG(fileName, progress);
+  });
+}
+
+void TMainForm::ExportAsPNGMenuItemClick(TControlState&) {
+  ExportMap(ExportMapRegionPNGDialog, [this](const std::string& fileName, const TExportProgress& progress) {
+    return CurrentMapEditor()->ExportRegionAsPNG(fileName, progress);
+  });
+}
+
+void TMainForm::ExportMarkedGFAsKVXMenuItemClick(TControlState&) {
+  ExportMap(ExportMarkedGFDialog, [this](const std::string& fileName, const TExportProgress& progress) {
+    return CurrentMapEditor()->ExportMarkedAsExchangeFile(fileName, progress);
+  });
+}
+
+void TMainForm::ExportMarkedGFAsPDFMenuItemClick(TControlState&) {
+  ExportMap(ExportMapRegionPDFDialog, [this](const std::string& fileName, const TExportProgress& progress) {
+    return CurrentMapEditor()->ExportMarkedAsPDF(fileName, progress);
+  });
+}
+
+void TMainForm::ExportMarkedGFAsMultipagePDFMenuItemClick(TControlState&) {
+  // The marked GFs over A4 pages, as the item says.
+  ExportMap(ExportMapRegionPDFDialog, [this](const std::string& fileName, const TExportProgress& progress) {
+    return CurrentMapEditor()->ExportMarkedAsMultiPagePDF(fileName, progress);
+  });
+}
+
+void TMainForm::ExportKfSVGMenuItemClick(TControlState&) {
+  if (!KFEditForm) return;
+  TKFMapEditor& editor = KFEditForm->KFMapEditor;
+  if (const auto fileName = AskFileName(ExportKfSVGDialog, editor.GF().Coord.FileNameText() + ".svg"))
+    editor.ExportAsSVG(*fileName);
+}
+
+void TMainForm::ExportKfPNGMenuItemClick(TControlState&) {
+  if (!KFEditForm) return;
+  TKFMapEditor& editor = KFEditForm->KFMapEditor;
+  if (const auto fileName = AskFileName(ExportKfPNGDialog, editor.GF().Coord.FileNameText() + ".png"))
+    editor.ExportAsPNG(*fileName);
+}

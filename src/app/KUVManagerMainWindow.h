@@ -1,0 +1,196 @@
+// The main window's logic: the model it owns, start-up and shutdown, the page
+// control and the menus, the rendering style, the exports, the GF clipboard and
+// undo, and the wiring of the pages when it is first shown.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/EditGFOperation.h"
+#include "app/MapPage.h"
+#include "app/MenuBar.h"
+#include "app/SecondaryPages.h"
+#include "app/Settings.h"
+#include "controls/ControlStates.h"
+#include "controls/Dialogs.h"
+#include "model/Map.h"
+#include "pages/KFEditPage.h"
+#include "render/GFRenderer.h"
+
+class TMainForm {
+ public:
+  static constexpr const char* Caption = "KUV Manager";
+  static constexpr int MinWidth = 800;
+  static constexpr int MinHeight = 730;
+  static constexpr const char* MapDataFileName = "Quolmira.map";
+  static constexpr const char* SettingsFileName = "KuvManager.ini";
+
+  // Page indices of ModulesPageControl.
+  static constexpr int MapPageIndex = 0;
+  static constexpr int GFEditorPageIndex = 1;
+  static constexpr int ProtPageIndex = 2;
+  static constexpr int ListPageIndex = 3;
+  static constexpr int ReconPageIndex = 4;
+  static constexpr int BattleOrderPageIndex = 5;
+  static constexpr int OrdersPageIndex = 6;
+
+  // Builds the controls and runs FormCreate, which loads the map data file from
+  // `folder` (the working directory unless a test gives another).
+  explicit TMainForm(TDialogs& dialogs, std::string folder = ".");
+  ~TMainForm();
+  TMainForm(const TMainForm&) = delete;
+  TMainForm& operator=(const TMainForm&) = delete;
+
+  // The page control with its seven tab sheets; all but two tabs are hidden.
+  TPageControlState ModulesPageControl{"ModulesPageControl"};
+  TLabelState MapTabSheet{"MapTabSheet", "Karte"};
+  TLabelState GFEditorTabSheet{"GFEditorTabSheet", "GF Editor"};
+  TLabelState ProtTabSheet{"ProtTabSheet", "Protokoll"};
+  TLabelState ListTabSheet{"ListTabSheet", "Liste"};
+  TLabelState ReconTabSheet{"ReconTabSheet", "Erkundung"};
+  TLabelState BattleOrderTabSheet{"BattleOrderTabSheet", "Kampfanweisung"};
+  TLabelState OrdersTabSheet{"OrdersTabSheet", "Handlungsanweisung"};
+
+  // The menu bar: "Datei", "Bearbeiten" (only while "Karte" is active), "Darstellung".
+  TMenuBarState MainMenu{"MainMenu"};
+  TMenuItemState FileMenu{"FileMenu", "Datei"};
+  TMenuItemState ExportAsMenuItem{"ExportAsMenuItem", "Karte exportieren als"};
+  TMenuItemState ExportAsPDFMenuItem{"ExportAsPDFMenuItem", "PDF"};
+  TMenuItemState ExportAsMultiPagePDFMenuItem{"ExportAsMultiPagePDFMenuItem", "Mehrseitiges PDF"};
+  TMenuItemState ExportAsSVGMenuItem{"ExportAsSVGMenuItem", "SVG"};
+  TMenuItemState ExportAsPNGMenuItem{"ExportAsPNGMenuItem", "PNG"};
+  TMenuItemState ExportKfMenuItem{"ExportKfMenuItem", "Kf exportieren als"};
+  TMenuItemState ExportKfSVGMenuItem{"ExportKfSVGMenuItem", "SVG"};
+  TMenuItemState ExportKfPNGMenuItem{"ExportKfPNGMenuItem", "PNG"};
+  TMenuItemState ExportMarkedGFMenuItem{"ExportMarkedGFMenuItem", "Markierte GF exportieren als"};
+  TMenuItemState ExportMarkedGFAsKVXMenuItem{"ExportMarkedGFAsKVXMenuItem", "Austauschdatei"};
+  TMenuItemState ExportMarkedGFAsPDFMenuItem{"ExportMarkedGFAsPDFMenuItem", "PDF"};
+  TMenuItemState ExportMarkedGFAsMultipagePDFMenuItem{"ExportMarkedGFAsMultipagePDFMenuItem", "Mehrseitiges PDF"};
+  TMenuItemState SaveMenuItem{"SaveMenuItem", "Speichern"};
+  TMenuItemState N3{"N3", "-"};
+  TMenuItemState QuitMenuItem{"QuitMenuItem", "Beenden"};
+  TMenuItemState EditMenu{"EditMenu", "Bearbeiten"};
+  TMenuItemState EditUndoMenuItem{"EditUndoMenuItem", "Zurücknehmen"};
+  TMenuItemState EditCutMenuItem{"EditCutMenuItem", "Ausschneiden"};
+  TMenuItemState EditCopyMenuItem{"EditCopyMenuItem", "Kopieren"};
+  TMenuItemState EditPasteMenuItem{"EditPasteMenuItem", "Einfügen"};
+  // Its three items are one exclusive group: exactly one shows its check mark.
+  TMenuItemState RenderingMenu{"RenderingMenu", "Darstellung"};
+  TMenuItemState RenderingKFMenuItem{"RenderingKFMenuItem", "KF Karte"};
+  TMenuItemState RenderingSimplifiedMenuItem{"RenderingSimplifiedMenuItem", "Vereinfacht"};
+  TMenuItemState RenderingProtMenuItem{"RenderingProtMenuItem", "Protokoll"};
+
+  // Cut, copy, paste and undo of whole GFs; suspended off the "Karte" page.
+  TActionListState MapEditActionList{"MapEditActionList"};
+  TActionState MapEditCutAction{"MapEditCutAction", "Ausschneiden"};
+  TActionState MapEditCopyAction{"MapEditCopyAction", "Kopieren"};
+  TActionState MapEditPasteAction{"MapEditPasteAction", "Einfügen"};
+  TActionState MapEditUndoAction{"MapEditUndoAction", "Zurücknehmen"};
+
+  // The save dialogs; each export proposes its own file name.
+  TSaveDialogOptions ExportKfSVGDialog;
+  TSaveDialogOptions ExportKfPNGDialog;
+  TSaveDialogOptions ExportMapRegionPDFDialog;
+  TSaveDialogOptions ExportMapRegionSVGDialog;
+  TSaveDialogOptions ExportMapRegionMultiPagePDFDialog;
+  TSaveDialogOptions ExportMapRegionPNGDialog;
+  TSaveDialogOptions ExportMarkedGFDialog;
+
+  // The undo history, oldest first, and the GF clipboard (none at start).
+  std::vector<TEditGFOperation> EditGFActionsClipboard;
+  std::unique_ptr<TGF> EditGFCopyBuffer;
+  std::unique_ptr<TGFOwnerList> GFOwnerList;
+  // The GF first shown in the GF editor, a cell of the Stygien map; not owned.
+  TGF* InitialGF = nullptr;
+  std::unique_ptr<TGFMap> StygienMap;
+  std::unique_ptr<TGFMap> EldrienMap;
+  std::unique_ptr<TKuvManagerSetting> Settings;
+
+  // The other windows; not owned. Set before the window is first shown.
+  TMapPageForm* MapPageForm = nullptr;
+  TKFEditForm* KFEditForm = nullptr;
+  TSecondaryPageForm* ProtPageForm = nullptr;
+  TSecondaryPageForm* BattleOrderForm = nullptr;
+  TSecondaryPageForm* ReconForm = nullptr;
+
+  // For the binding: put the page that belongs to this tab sheet into it and show it.
+  std::function<void(TLabelState& sheet)> OnEmbedPage;
+  // For the binding: close the window; its close event then asks FormCloseQuery.
+  std::function<void()> HostClose;
+
+  // Creates the model and loads the map data file (run by the constructor).
+  void FormCreate();
+  // Embeds and wires the pages, reads the settings; runs once, when first shown.
+  void FormShow();
+  // The window is asked to close: writes the map data file and then the settings.
+  // False keeps the program running: the map could not be written and the user
+  // chose to stay, or declined to replace an unreadable file. Once it returned true
+  // it does nothing more and answers true.
+  bool FormCloseQuery();
+  bool Ended() const { return FEnded; }
+
+  void ModulesPageControlChange(TControlState& sender);
+  void MapTabSheetShow(TControlState& sender);
+  void LoadGFIntoEditor(TMapPageForm& sender);
+  // Enables "Markierte GF exportieren als" while the map view shown has marks.
+  void MarkedGFChanged();
+  void SaveMenuItemClick(TControlState& sender);
+  void QuitMenuItemClick(TControlState& sender);
+  void RenderingKFMenuItemClick(TControlState& sender);
+  void RenderingSimplifiedMenuItemClick(TControlState& sender);
+  void RenderingProtMenuItemClick(TControlState& sender);
+  void ExportAsPDFMenuItemClick(TControlState& sender);
+  void ExportAsMultiPagePDFMenuItemClick(TControlState& sender);
+  void ExportAsSVGMenuItemClick(TControlState& sender);
+  void ExportAsPNGMenuItemClick(TControlState& sender);
+  void ExportKfSVGMenuItemClick(TControlState& sender);
+  void ExportKfPNGMenuItemClick(TControlState& sender);
+  void ExportMarkedGFAsKVXMenuItemClick(TControlState& sender);
+  void ExportMarkedGFAsPDFMenuItemClick(TControlState& sender);
+  void ExportMarkedGFAsMultipagePDFMenuItemClick(TControlState& sender);
+  void MapEditCutActionExecute(TControlState& sender);
+  void MapEditCopyActionExecute(TControlState& sender);
+  void MapEditPasteActionExecute(TControlState& sender);
+  void MapEditUndoActionExecute(TControlState& sender);
+
+  // "./Quolmira.map" in the working directory.
+  const std::string& MapDataFilePath() const { return FMapDataFilePath; }
+  // Where the unreadable map data file found at start was copied; empty if none.
+  const std::string& UnreadableCopyPath() const { return FUnreadableCopyPath; }
+  // The unreadable file could not be copied: saving asks before replacing it.
+  bool AsksBeforeReplacingMapDataFile() const { return FAskBeforeReplacing; }
+
+ private:
+  using TExportRun = std::function<bool(const std::string& fileName, const TExportProgress& progress)>;
+
+  void BuildControls();
+  // Loads the map data file; returns the message for the user, empty if none.
+  std::string LoadMapDataFile();
+  std::string KeepUnreadableFile(const std::string& readerMessage, const std::vector<uint8_t>* bytes);
+  // Writes the map data file; false when the user declined to replace the
+  // unreadable one. Raises the writer's errors.
+  bool WriteMapDataFile();
+
+  void SetRenderingStyle(TMenuItemState& item, ERenderStyle style);
+  std::optional<std::string> AskFileName(const TSaveDialogOptions& dialog, const std::string& proposedName);
+  void ExportMap(const TSaveDialogOptions& dialog, const TExportRun& run);
+  TGFMapEditor* CurrentMapEditor() const;
+
+  // Stores gf at a position of a map, through the view when it shows that map, and
+  // keeps the GF editor on a valid GF when it showed the one replaced.
+  void ReplaceGF(TGFMap& map, TIntegerPoint position, std::unique_ptr<TGF> gf, TGFMapEditor* view);
+  TGFMapEditor* ViewOfPlane(uint8_t plane) const;
+  bool OnMapPage() const { return ModulesPageControl.ActivePageIndex() == MapPageIndex; }
+
+  TDialogs& Dialogs;
+  const std::string Folder;
+  const std::string FMapDataFilePath;
+  std::string FUnreadableCopyPath;
+  bool FAskBeforeReplacing = false;
+  bool FShown = false;
+  bool FSettingsRead = false;
+  bool FEnded = false;
+};

@@ -1,0 +1,119 @@
+// The whole application's logic in a temporary working folder, with canned dialogs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Application.h"
+#include "files/AtomicFile.h"
+#include "files/KUVFile.h"
+#include "support/MapFileWriter.h"
+#include "support/TestDialogs.h"
+
+namespace apptest {
+
+using kuvtest::TBytes;
+
+// Dialogs whose progress boxes record the steps and can be cancelled.
+class TProgressDialogs : public TTestDialogs {
+ public:
+  struct TRecord {
+    std::string Text;
+    std::vector<std::pair<int64_t, int64_t>> Steps;
+  };
+  std::vector<TRecord> Progresses;
+  // A progress box that is cancelled at this step (1 is the first); 0 never.
+  int CancelAtStep = 0;
+
+  std::unique_ptr<TProgress> BeginProgress(const std::string& text) override {
+    Progresses.push_back({text, {}});
+    return std::make_unique<TBox>(*this, Progresses.size() - 1);
+  }
+
+ private:
+  class TBox : public TProgress {
+   public:
+    TBox(TProgressDialogs& owner, size_t index) : Owner(owner), Index(index) {}
+    bool Step(int64_t done, int64_t total) override {
+      auto& steps = Owner.Progresses[Index].Steps;
+      steps.emplace_back(done, total);
+      return Owner.CancelAtStep == 0 || static_cast<int>(steps.size()) < Owner.CancelAtStep;
+    }
+
+   private:
+    TProgressDialogs& Owner;
+    size_t Index;
+  };
+};
+
+class AppTest : public testing::Test {
+ protected:
+  void TearDown() override { SetAtomicFileFault(nullptr); }
+
+  std::string Path(const std::string& name) const { return Dir / name; }
+  std::string MapPath() const { return Path("Quolmira.map"); }
+  std::string IniPath() const { return Path("KuvManager.ini"); }
+
+  // Creates the windows (the map data file is loaded); Show also wires them.
+  void Create() {
+    App = std::make_unique<TApplication>(Dialogs, Dir.Path.string());
+    Main().OnEmbedPage = [this](TLabelState& sheet) { Embedded.push_back(sheet.Name()); };
+  }
+  void Start() {
+    Create();
+    Main().FormShow();
+  }
+  // Start, then the user switches to the "Karte" page.
+  void StartOnMapPage() {
+    Start();
+    Main().ModulesPageControl.UserSelect(TMainForm::MapPageIndex);
+  }
+
+  TMainForm& Main() const { return *App->MainForm; }
+  TMapPageForm& MapPage() const { return *App->MapPageForm; }
+  TKFEditForm& GFEditor() const { return *App->KFEditForm; }
+  TGFMapEditor& StygienView() const { return *MapPage().StygienMapEditor; }
+  TGFMapEditor& EldrienView() const { return *MapPage().EldrienMapEditor; }
+  void ShowWorld(int pageIndex) { MapPage().GFMapPageControl.UserSelect(pageIndex); }
+
+  // Reads a map data file into fresh maps; the Stygien and Eldrien GFs it holds.
+  struct TLoaded {
+    std::vector<kuvtest::TTestGf> Stygien;
+    std::vector<kuvtest::TTestGf> Eldrien;
+  };
+  static TLoaded LoadMapFile(const std::string& fileName) {
+    TGFOwnerList owners;
+    TGFMap stygien(1), eldrien(2);
+    TKUVMapDataFile file(stygien, eldrien);
+    file.GFOwnerList = &owners;
+    file.Read(fileName);
+    return {kuvtest::ToTestGfs(stygien), kuvtest::ToTestGfs(eldrien)};
+  }
+
+  kuvtest::TTempDir Dir;
+  TProgressDialogs Dialogs;
+  std::unique_ptr<TApplication> App;
+  std::vector<std::string> Embedded;
+};
+
+// A GF with a little content: KF 1 of the given terrain and one note line.
+inline std::unique_ptr<TGF> GFWith(uint16_t terrain, const std::string& note) {
+  auto gf = std::make_unique<TGF>();
+  gf->Kf(1).SetTerrain(TTerrain(terrain));
+  gf->Notes.push_back(note);
+  return gf;
+}
+
+// What a GF holds, without its coordinate.
+inline kuvtest::TTestGf Content(const TGF& gf) { return kuvtest::ToTestGf(gf, 0, 0); }
+
+// An atomic-file fault that refuses one step with an errno.
+template <EAtomicFileStep Step, int Error>
+int RefuseStep(EAtomicFileStep step) {
+  return step == Step ? Error : 0;
+}
+
+}  // namespace apptest
