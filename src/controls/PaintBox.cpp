@@ -91,7 +91,9 @@ void TCairoPaintBox::MouseMove(TShiftState shift, int x, int y) {
   if (OnMouseMove) OnMouseMove(*this, shift, x, y);
 }
 
-void TCairoPaintBox::MouseLeave() {}
+void TCairoPaintBox::MouseLeave() {
+  if (OnMouseLeave) OnMouseLeave(*this);
+}
 
 bool TCairoPaintBox::MouseWheel(const TWheelEvent&) { return false; }
 

@@ -39,6 +39,7 @@ class TCairoPaintBox {
   std::function<void(TCairoPaintBox& sender, EMouseButton button, TShiftState shift, int x, int y)> OnMouseDown;
   std::function<void(TCairoPaintBox& sender, int& key, TShiftState shift)> OnKeyDown;
   std::function<void(TCairoPaintBox& sender, TShiftState shift, int x, int y)> OnMouseMove;
+  std::function<void(TCairoPaintBox& sender)> OnMouseLeave;
 
   // Hooks for the hosting widget: the picture changed, the box wants the focus.
   std::function<void()> HostUpdate;
