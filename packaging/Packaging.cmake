@@ -39,8 +39,9 @@ if(KUV_GUI)
   endforeach()
 endif()
 
-# The Debian package. Its library dependencies come from dpkg-shlibdeps; the fonts are
-# data the drawing needs, which no library link reveals.
+# The Debian package. Its library dependencies come from dpkg-shlibdeps; the fonts the
+# drawing needs and Qt's platform plugins (which Qt loads at run time) are no library
+# link, so they are named here.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kuvmanager)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -61,7 +62,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, qt6-qpa-plugins")
 # Without it Qt falls back to X11 through XWayland on a Wayland desktop.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
