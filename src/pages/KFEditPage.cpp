@@ -507,6 +507,9 @@ void TKFEditForm::KfMapEditorSelectionChanged(TKFMapEditor&) {
   UpdateEditor(K);
   KFNumberOutputLabel.SetCaption(std::to_string(K.KFNumber()));
   UpdateGFStatistics();
+  // Deleting the GF clears its notes but reports only a new selection; a memo left
+  // with the old notes would write them back with the next keystroke.
+  LoadNotes();
 }
 
 void TKFEditForm::KFMapEditorGFChanged(TKFMapEditor&) {

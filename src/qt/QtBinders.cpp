@@ -363,7 +363,8 @@ void BindRadioGroup(TRadioGroupState& state, QGroupBox* box) {
 namespace {
 
 void MirrorMenuItem(TMenuItemState& s, QAction* a) {
-  a->setText(FromUtf8(s.Caption()));
+  // A separator's "-" is no text: styles that title separators would show it.
+  a->setText(s.IsSeparator() ? QString() : FromUtf8(s.Caption()));
   a->setSeparator(s.IsSeparator());
   a->setEnabled(s.Enabled());
   a->setVisible(s.Visible());

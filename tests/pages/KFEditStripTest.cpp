@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "KFEditPageFixture.h"
+#include "controls/Keys.h"
 #include "support/GFFixtures.h"
 
 namespace {
@@ -423,6 +425,33 @@ TEST_F(KFEditStrip, EveryNotesChangeIsStoredAtOnce) {
   Open(*Gf);
   EXPECT_EQ(Form.GFNotesMemo.Lines(), (std::vector<std::string>{"Kastell", "Turm"}));
   EXPECT_EQ(other->Notes, (std::vector<std::string>{"andere"}));
+}
+
+TEST_F(KFEditStrip, DeletingTheGFEmptiesTheNotesFieldSoTypingCannotBringThemBack) {
+  const std::pair<const char*, std::function<void()>> deletions[] = {
+      {"menu", [this] { Form.GFDeleteMenuItem.Click(); }},
+      {"Backspace", [this] {
+         int key = Key::Backspace;
+         Form.KFMapEditor.KeyDown(key, 0);
+       }},
+  };
+  for (const auto& [how, erase] : deletions) {
+    SCOPED_TRACE(how);
+    Gf->Notes = {"Kastell", "Turm"};
+    Open(*Gf);
+    ASSERT_EQ(Form.GFNotesMemo.Lines(), Gf->Notes);
+    int memoEvents = 0;
+    Form.GFNotesMemo.OnChange = [&](TControlState&) { ++memoEvents; };
+    Dialogs.YesNoAnswers = {true};
+    erase();
+    EXPECT_TRUE(Gf->Notes.empty());
+    EXPECT_TRUE(Form.GFNotesMemo.Lines().empty());
+    EXPECT_EQ(memoEvents, 0) << "the field is set from the GF, not edited";
+
+    Form.GFNotesMemo.OnChange = [this](TControlState& sender) { Form.GFNotesMemoEditingDone(sender); };
+    Form.GFNotesMemo.UserSetLines({"Ruine"});
+    EXPECT_EQ(Gf->Notes, (std::vector<std::string>{"Ruine"}));
+  }
 }
 
 }  // namespace

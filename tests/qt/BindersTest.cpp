@@ -164,6 +164,21 @@ TEST(QtBinders, MenuBarFollowsItsMenusAndSuspendedActionsDoNotFire) {
   EXPECT_EQ(runs, 1);
 }
 
+TEST(QtBinders, MenuSeparatorsAreBareLines) {
+  TMenuItemState popup("KFMapPopupMenu"), fill("FillMenuItem", "GF füllen mit"), line("SeparatorMenuItem", "-");
+  TMenuItemState erase("GFDeleteMenuItem", "GF löschen");
+  for (TMenuItemState* item : {&fill, &line, &erase}) popup.Add(*item);
+  QMenu menu;
+  BindMenu(popup, &menu);
+  const QList<QAction*> actions = menu.actions();
+  ASSERT_EQ(actions.size(), 3);
+  EXPECT_TRUE(actions[1]->isSeparator());
+  EXPECT_TRUE(actions[1]->text().isEmpty()) << "no caption beside the line";
+  EXPECT_EQ(actions[2]->text(), "GF löschen");
+  line.SetEnabled(false);
+  EXPECT_TRUE(actions[1]->text().isEmpty());
+}
+
 namespace {
 class TRecordingBox : public TCairoPaintBox {
  public:
