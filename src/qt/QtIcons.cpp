@@ -1,23 +1,25 @@
-// Icons drawn by the classic symbol renderer into small cairo images.
+// Icons drawn by the classic KF and symbol renderers into small cairo images.
 #include "qt/QtIcons.h"
 
 #include <QPixmap>
 #include <array>
-#include <functional>
 
 #include "controls/CairoPtr.h"
-#include "model/Terrain.h"
+#include "model/GF.h"
+#include "pages/KFEditPage.h"
+#include "render/KFRenderer.h"
 #include "render/SymbolRenderer.h"
 
 namespace {
 
-// Draws one picture around the icon's centre (x, y).
-using TIconDraw = std::function<void(cairo_t* cr, double x, double y)>;
+// The KF radius the trade-center symbols are drawn with, so that the largest fills the icon.
+constexpr double TradeCenterSymbolRadius = 13;
+// The KF radius the building symbols are drawn with: the tallest towers just fit.
+constexpr double BuildingSymbolRadius = 10;
+// A KF hexagon as tall as the icon, with room for its outline.
+constexpr double HexRadius = MiniIconSize / 2.0 - 0.5;
 
-// The KF radius the symbols are drawn with, so that the largest fills the icon.
-constexpr double SymbolRadius = 13;
-
-QImage DrawIcon(const TIconDraw& draw, int scale) {
+QImage DrawMiniIcon(const TMiniIconDraw& draw, int scale) {
   const int side = MiniIconSize * scale;
   QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
@@ -33,37 +35,23 @@ QImage DrawIcon(const TIconDraw& draw, int scale) {
   return image;
 }
 
-std::vector<QImage> DrawIcons(const std::vector<TIconDraw>& draws, int scale) {
-  std::vector<QImage> images;
-  images.reserve(draws.size());
-  for (const TIconDraw& draw : draws) images.push_back(DrawIcon(draw, scale));
-  return images;
+template <class TCodeOfItem>
+std::vector<int> CodesOfItems(TCodeOfItem codeOfItem) {
+  std::vector<int> codes;
+  for (int item = 0; const auto code = codeOfItem(item); ++item) codes.push_back(*code);
+  return codes;
 }
 
-// Sharp on HiDPI screens too: each icon holds its picture at two scales.
-std::vector<QIcon> IconsOf(const std::vector<TIconDraw>& draws) {
-  const std::vector<QImage> normal = DrawIcons(draws, 1);
-  const std::vector<QImage> doubled = DrawIcons(draws, 2);
-  std::vector<QIcon> icons;
-  for (size_t i = 0; i < draws.size(); ++i) {
-    QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(normal[i]));
-    icon.addPixmap(QPixmap::fromImage(doubled[i]));
-    icons.push_back(icon);
-  }
-  return icons;
-}
-
-const std::vector<TIconDraw>& TradeCenterDraws() {
-  static const std::vector<TIconDraw> draws = [] {
+const std::vector<TMiniIconDraw>& TradeCenterDraws() {
+  static const std::vector<TMiniIconDraw> draws = [] {
     constexpr std::array<int, 7> types{TradeCenterNone,   TradeCenterFortress,          TradeCenterMarket,
                                        TradeCenterCity,   TradeCenterProvincialCapital, TradeCenterCapital,
                                        TradeCenterRuinedCity};
-    std::vector<TIconDraw> list;
+    std::vector<TMiniIconDraw> list;
     for (const int type : types)
       list.push_back([type](cairo_t* cr, double x, double y) {
         TClassicSymbolRenderer symbols;
-        DrawTradeCenterSymbol(symbols, cr, type, x, y, SymbolRadius);
+        DrawTradeCenterSymbol(symbols, cr, type, x, y, TradeCenterSymbolRadius);
       });
     return list;
   }();
@@ -72,9 +60,66 @@ const std::vector<TIconDraw>& TradeCenterDraws() {
 
 }  // namespace
 
-std::vector<QIcon> TradeCenterIcons() { return IconsOf(TradeCenterDraws()); }
+std::vector<QIcon> MiniIcons(const std::vector<TMiniIconDraw>& draws) {
+  std::vector<QIcon> icons;
+  icons.reserve(draws.size());
+  for (const TMiniIconDraw& draw : draws) {
+    QIcon icon;
+    icon.addPixmap(QPixmap::fromImage(DrawMiniIcon(draw, 1)));
+    icon.addPixmap(QPixmap::fromImage(DrawMiniIcon(draw, 2)));
+    icons.push_back(icon);
+  }
+  return icons;
+}
+
+std::vector<QIcon> TradeCenterIcons() { return MiniIcons(TradeCenterDraws()); }
 
 const std::vector<QImage>& TradeCenterImages() {
-  static const std::vector<QImage> images = DrawIcons(TradeCenterDraws(), 1);
+  static const std::vector<QImage> images = [] {
+    std::vector<QImage> list;
+    for (const TMiniIconDraw& draw : TradeCenterDraws()) list.push_back(DrawMiniIcon(draw, 1));
+    return list;
+  }();
   return images;
+}
+
+std::vector<QIcon> TerrainIcons() {
+  std::vector<TMiniIconDraw> draws;
+  for (const int code : CodesOfItems(&TKFEditForm::TerrainCodeOfItem))
+    draws.push_back([code](cairo_t* cr, double x, double y) {
+      TKf kf;
+      kf.SetTerrain(TTerrain(static_cast<uint16_t>(code)));
+      TClassicKFRenderer renderer;
+      renderer.Draw(cr, kf, x, y, HexRadius);
+      // The map's hairline outline is too faint at this size.
+      cairo_new_path(cr);
+      for (const TDoublePoint& corner : TKFRenderer::HexagonPoints(x, y, HexRadius))
+        cairo_line_to(cr, corner.X, corner.Y);
+      cairo_close_path(cr);
+      cairo_set_source_rgb(cr, 0, 0, 0);
+      cairo_set_line_width(cr, 1);
+      cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+      cairo_stroke(cr);
+    });
+  return MiniIcons(draws);
+}
+
+std::vector<QIcon> BuildingIcons() {
+  std::vector<TMiniIconDraw> draws;
+  for (const int code : CodesOfItems(&TKFEditForm::BuildingCodeOfItem))
+    draws.push_back([code](cairo_t* cr, double x, double y) {
+      TClassicSymbolRenderer symbols;
+      DrawBuildingSymbol(symbols, cr, code, TBuilding(static_cast<uint8_t>(code)).Direction(), x, y, BuildingSymbolRadius);
+    });
+  return MiniIcons(draws);
+}
+
+std::vector<QIcon> SpecialBuildingIcons() {
+  std::vector<TMiniIconDraw> draws;
+  for (const int code : CodesOfItems(&TKFEditForm::SpecialBuildingCodeOfItem))
+    draws.push_back([code](cairo_t* cr, double x, double y) {
+      TClassicSymbolRenderer symbols;
+      DrawSpecialBuildingSymbol(symbols, cr, code, x, y, BuildingSymbolRadius);
+    });
+  return MiniIcons(draws);
 }

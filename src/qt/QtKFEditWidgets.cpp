@@ -15,7 +15,6 @@
 #include "qt/QtBinders.h"
 #include "qt/QtDialogs.h"
 #include "qt/QtIcons.h"
-#include "qt/QtKFIcons.h"
 
 namespace {
 
