@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 
@@ -264,8 +265,8 @@ void TMainForm::FormShow() {
 
   // Set by code: the change handler does not run; the next steps set the menus.
   ModulesPageControl.SetActivePageIndex(GFEditorPageIndex);
-  MapEditActionList.SetSuspended(true);
-  MainMenu.Remove(EditMenu);
+  SuspendMapEditActions(true);
+  RemoveEditMenu();
 
   if (MapPageForm) {
     Settings->StygienMapEditor = MapPageForm->StygienMapEditor.get();
@@ -332,8 +333,8 @@ void TMainForm::ModulesPageControlChange(TControlState&) {
     case MapPageIndex:
       RenderingMenu.SetVisible(true);
       EditMenu.SetVisible(true);
-      MainMenu.Insert(1, EditMenu);
-      MapEditActionList.SetSuspended(false);
+      InsertEditMenu();
+      SuspendMapEditActions(false);
       ExportKfMenuItem.SetEnabled(false);
       ExportAsMenuItem.SetEnabled(true);
       MarkedGFChanged();
@@ -341,8 +342,8 @@ void TMainForm::ModulesPageControlChange(TControlState&) {
     case GFEditorPageIndex:
       RenderingMenu.SetVisible(false);
       EditMenu.SetVisible(false);
-      MainMenu.Remove(EditMenu);
-      MapEditActionList.SetSuspended(true);
+      RemoveEditMenu();
+      SuspendMapEditActions(true);
       ExportKfMenuItem.SetEnabled(true);
       ExportAsMenuItem.SetEnabled(false);
       ExportMarkedGFMenuItem.SetEnabled(false);
@@ -350,12 +351,27 @@ void TMainForm::ModulesPageControlChange(TControlState&) {
     case BattleOrderPageIndex:
       RenderingMenu.SetVisible(false);
       EditMenu.SetVisible(false);
-      MainMenu.Remove(EditMenu);
-      MapEditActionList.SetSuspended(true);
+      RemoveEditMenu();
+      SuspendMapEditActions(true);
       break;
     default:
       break;
   }
+}
+
+void TMainForm::SuspendMapEditActions(bool suspended) {
+  MapEditActionList.SetSuspended(suspended);
+  // The items show their actions: disabled, their shortcuts cannot take a key off its page.
+  for (TMenuItemState* item : {&EditUndoMenuItem, &EditCutMenuItem, &EditCopyMenuItem, &EditPasteMenuItem})
+    item->SetEnabled(!suspended);
+}
+
+void TMainForm::InsertEditMenu() {
+  if (!MainMenu.Insert(1, EditMenu)) throw std::logic_error("The menu EditMenu is already in the menu bar");
+}
+
+void TMainForm::RemoveEditMenu() {
+  if (!MainMenu.Remove(EditMenu)) throw std::logic_error("The menu EditMenu is not in the menu bar");
 }
 
 void TMainForm::MapTabSheetShow(TControlState&) {

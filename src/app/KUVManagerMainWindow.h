@@ -11,7 +11,6 @@
 
 #include "app/EditGFOperation.h"
 #include "app/MapPage.h"
-#include "app/MenuBar.h"
 #include "app/SecondaryPages.h"
 #include "app/Settings.h"
 #include "controls/ControlStates.h"
@@ -55,7 +54,7 @@ class TMainForm {
   TLabelState OrdersTabSheet{"OrdersTabSheet", "Handlungsanweisung"};
 
   // The menu bar: "Datei", "Bearbeiten" (only while "Karte" is active), "Darstellung".
-  TMenuBarState MainMenu{"MainMenu"};
+  TMenuItemState MainMenu{"MainMenu"};
   TMenuItemState FileMenu{"FileMenu", "Datei"};
   TMenuItemState ExportAsMenuItem{"ExportAsMenuItem", "Karte exportieren als"};
   TMenuItemState ExportAsPDFMenuItem{"ExportAsPDFMenuItem", "PDF"};
@@ -174,6 +173,11 @@ class TMainForm {
   // unreadable one. Raises the writer's errors.
   bool WriteMapDataFile();
 
+  // Suspends or resumes the edit actions, and disables or enables the items that show them.
+  void SuspendMapEditActions(bool suspended);
+  // "Bearbeiten" in and out of the bar; a refused step is a fault of the caller and raises.
+  void InsertEditMenu();
+  void RemoveEditMenu();
   void SetRenderingStyle(TMenuItemState& item, ERenderStyle style);
   std::optional<std::string> AskFileName(const TSaveDialogOptions& dialog, const std::string& proposedName);
   void ExportMap(const TSaveDialogOptions& dialog, const TExportRun& run);

@@ -22,11 +22,13 @@ void TMapPageForm::FormCreate() {
   const auto mouseMove = [this](TCairoPaintBox& sender, TShiftState shift, int x, int y) {
     MapViewMouseMove(sender, shift, x, y);
   };
+  const auto mouseLeave = [this](TCairoPaintBox& sender) { MapViewMouseLeave(sender); };
   StygienMapEditor = std::make_unique<TGFMapEditor>();
   StygienMapEditor->CenterOn(50, 26);
   StygienMapEditor->PlaneName = "Stygien";
   StygienMapEditor->Dialogs = Dialogs;
   StygienMapEditor->OnMouseMove = mouseMove;
+  StygienMapEditor->OnMouseLeave = mouseLeave;
 
   EldrienMapEditor = std::make_unique<TGFMapEditor>();
   EldrienMapEditor->CenterOn(50, 25);
@@ -34,6 +36,7 @@ void TMapPageForm::FormCreate() {
   EldrienMapEditor->PlaneName = "Eldrien";
   EldrienMapEditor->Dialogs = Dialogs;
   EldrienMapEditor->OnMouseMove = mouseMove;
+  EldrienMapEditor->OnMouseLeave = mouseLeave;
 
   for (TMenuItemState* item : {&LoadIntoGFEditorMenuItem, &Separator1MenuItem, &CutMenuItem, &CopyMenuItem,
                                &PasteMenuItem, &Separator2MenuItem, &MarkMenuItem, &ClearMarksMenuItem,
@@ -155,15 +158,11 @@ std::optional<TIntegerPoint> TMapPageForm::GFUnder(TGFMapEditor& view, int x, in
   return std::nullopt;
 }
 
-std::string TMapPageForm::CoordinateText(const TKUVCoord& coord) {
-  return std::to_string(coord.Plane) + coord.RowText() + coord.NumberText();
-}
-
 void TMapPageForm::UpdateStatusBar() {
   const TGFMapEditor& view = CurrentMapEditor();
   std::string text = view.PlaneName;
   if (PointerCell && PointerView == &view && view.GFMap)
-    text += "   " + CoordinateText(view.GFMap->CoordFactory().CreateCoordFromIndex(PointerCell->X, PointerCell->Y));
+    text += "   " + view.GFMap->CoordFactory().CreateCoordFromIndex(PointerCell->X, PointerCell->Y).ParserText();
   text += "   Zoom " + std::to_string(ZoomPercent(view)) + " %";
   StatusBar.SetCaption(text);
 }

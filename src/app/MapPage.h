@@ -106,8 +106,6 @@ class TMapPageForm {
   static int ZoomPercent(const TGFMapEditor& view);
   // The grid position of the GF under a point of the view, if a GF lies there.
   static std::optional<TIntegerPoint> GFUnder(TGFMapEditor& view, int x, int y);
-  // A coordinate as the coordinate parser takes it, e.g. "1B'-7", "2A+0".
-  static std::string CoordinateText(const TKUVCoord& coord);
 
  private:
   void UpdateStatusBar();

@@ -1,5 +1,6 @@
 // The main window: tab sheets and menus, the page-switch table and the "Bearbeiten"
 // invariant, the rendering style, and every export item.
+#include <algorithm>
 #include <filesystem>
 #include <random>
 
@@ -57,7 +58,7 @@ TEST_F(AppTest, TabSheetsInPageOrderWithFiveTabsHidden) {
 TEST_F(AppTest, MenuBarCaptionsShortcutsAndStartStates) {
   Create();
   const TMainForm& m = Main();
-  EXPECT_EQ(m.MainMenu.Menus(),
+  EXPECT_EQ(m.MainMenu.Items,
             (std::vector<TMenuItemState*>{&Main().FileMenu, &Main().EditMenu, &Main().RenderingMenu}));
   EXPECT_EQ(m.FileMenu.Caption(), "Datei");
   EXPECT_EQ(ItemsOf(m.FileMenu), (std::vector<TItem>{{"ExportAsMenuItem", "Karte exportieren als", ""},
@@ -104,20 +105,25 @@ TEST_F(AppTest, MenuBarCaptionsShortcutsAndStartStates) {
                                          {"MapEditUndoAction", "Zurücknehmen", "Ctrl+Z"}}));
 }
 
-TEST(MenuBarTest, InsertingAMenuTwiceOrTakingOutOneNotInTheBarIsAFault) {
-  TMenuBarState bar("Bar");
-  TMenuItemState a("A", "a"), b("B", "b"), c("C", "c");
-  int changes = 0;
-  bar.OnStateChanged = [&](TControlState&) { ++changes; };
-  bar.Add(a);
-  bar.Add(c);
-  bar.Insert(1, b);
-  EXPECT_EQ(bar.Menus(), (std::vector<TMenuItemState*>{&a, &b, &c}));
-  EXPECT_THROW(bar.Insert(1, b), std::logic_error);
-  bar.Remove(b);
-  EXPECT_THROW(bar.Remove(b), std::logic_error);
-  EXPECT_EQ(bar.Menus(), (std::vector<TMenuItemState*>{&a, &c}));
-  EXPECT_EQ(changes, 4);
+// Where a menu stands in the menu bar; -1 when it is out.
+int IndexInBar(const TMainForm& m, const TMenuItemState& menu) {
+  const auto& items = m.MainMenu.Items;
+  const auto it = std::find(items.begin(), items.end(), &menu);
+  return it == items.end() ? -1 : static_cast<int>(it - items.begin());
+}
+
+TEST_F(AppTest, PuttingBearbeitenInTwiceOrTakingItOutTwiceIsAFaultThatRaises) {
+  Start();
+  Main().ModulesPageControl.SetActivePageIndex(TMainForm::MapPageIndex);
+  Main().ModulesPageControlChange(Main().ModulesPageControl);
+  EXPECT_THROW(Main().ModulesPageControlChange(Main().ModulesPageControl), std::logic_error);
+  EXPECT_EQ(IndexInBar(Main(), Main().EditMenu), 1) << "the refused step changed nothing";
+  EXPECT_EQ(Main().MainMenu.Items.size(), 3u);
+
+  Main().ModulesPageControl.SetActivePageIndex(TMainForm::GFEditorPageIndex);
+  Main().ModulesPageControlChange(Main().ModulesPageControl);
+  EXPECT_THROW(Main().ModulesPageControlChange(Main().ModulesPageControl), std::logic_error);
+  EXPECT_EQ(Main().MainMenu.Items, (std::vector<TMenuItemState*>{&Main().FileMenu, &Main().RenderingMenu}));
 }
 
 // ---- The page-switch table ----
@@ -141,7 +147,7 @@ void PrintTo(const TMenuState& s, std::ostream* os) {
 }
 
 TMenuState MenuState(const TMainForm& m) {
-  return {m.RenderingMenu.Visible(),         m.EditMenu.Visible(),         m.MainMenu.IndexOf(m.EditMenu),
+  return {m.RenderingMenu.Visible(),         m.EditMenu.Visible(),         IndexInBar(m, m.EditMenu),
           !m.MapEditActionList.Suspended(),  m.ExportKfMenuItem.Enabled(), m.ExportAsMenuItem.Enabled(),
           m.ExportMarkedGFMenuItem.Enabled()};
 }
@@ -194,20 +200,21 @@ INSTANTIATE_TEST_SUITE_P(
 // "Bearbeiten" is in the bar, shown and its actions active exactly on "Karte".
 void ExpectInvariant(const TMainForm& m, const std::string& step) {
   const bool onKarte = m.ModulesPageControl.ActivePageIndex() == TMainForm::MapPageIndex;
-  EXPECT_EQ(m.MainMenu.IndexOf(m.EditMenu), onKarte ? 1 : -1) << step;
+  EXPECT_EQ(IndexInBar(m, m.EditMenu), onKarte ? 1 : -1) << step;
   EXPECT_EQ(m.EditMenu.Visible(), onKarte) << step;
   EXPECT_EQ(m.RenderingMenu.Visible(), onKarte) << step;
   EXPECT_EQ(m.MapEditActionList.Suspended(), !onKarte) << step;
-  EXPECT_EQ(m.MainMenu.Menus().size(), onKarte ? 3u : 2u) << step;
+  for (const TMenuItemState* item : m.EditMenu.Items) EXPECT_EQ(item->Enabled(), onKarte) << item->Name() << step;
+  EXPECT_EQ(m.MainMenu.Items.size(), onKarte ? 3u : 2u) << step;
 }
 
 TEST_F(AppTest, GFEditorKarteGFEditorLeavesBearbeitenOnceOnKarteAndNotAfterwards) {
   Start();
   Main().ModulesPageControl.UserSelect(TMainForm::MapPageIndex);
-  EXPECT_EQ(Main().MainMenu.Menus(),
+  EXPECT_EQ(Main().MainMenu.Items,
             (std::vector<TMenuItemState*>{&Main().FileMenu, &Main().EditMenu, &Main().RenderingMenu}));
   Main().ModulesPageControl.UserSelect(TMainForm::GFEditorPageIndex);
-  EXPECT_EQ(Main().MainMenu.Menus(), (std::vector<TMenuItemState*>{&Main().FileMenu, &Main().RenderingMenu}));
+  EXPECT_EQ(Main().MainMenu.Items, (std::vector<TMenuItemState*>{&Main().FileMenu, &Main().RenderingMenu}));
 }
 
 TEST_F(AppTest, TheInvariantHoldsOverEverySequenceOfSwitches) {

@@ -221,7 +221,7 @@ TEST_F(StatusBarTest, ShowsTheWorldTheGFUnderThePointerAndTheZoom) {
   EXPECT_EQ(Status(), "Eldrien   Zoom 100 %");
   Move(EldrienView(), Width / 2.0 - 1.5 * R, Height / 2.0 + e);
   EXPECT_EQ(Status(), "Eldrien   2A-1   Zoom 100 %");
-  MapPage().MapViewMouseLeave(EldrienView());
+  EldrienView().MouseLeave();
   EXPECT_EQ(Status(), "Eldrien   Zoom 100 %");
 }
 
@@ -246,12 +246,12 @@ TEST(CoordinateTextTest, EveryCellsTextParsesBackToItsCoordinate) {
     for (int32_t x = 0; x < TGFMap::Columns; ++x)
       for (int32_t y = 0; y < 75; ++y) {
         const TKUVCoord coord = map.CoordFactory().CreateCoordFromIndex(x, y);
-        const std::string text = TMapPageForm::CoordinateText(coord);
+        const std::string text = coord.ParserText();
         ASSERT_EQ(parser.Parse(text), coord) << text;
       }
   }
-  EXPECT_EQ(TMapPageForm::CoordinateText(TGFMap(1).CoordFactory().CreateCoordFromIndex(57, 27)), "1B-7");
-  EXPECT_EQ(TMapPageForm::CoordinateText(TGFMap(2).CoordFactory().CreateCoordFromIndex(43, 1)), "2B'-7");
+  EXPECT_EQ(TGFMap(1).CoordFactory().CreateCoordFromIndex(57, 27).ParserText(), "1B-7");
+  EXPECT_EQ(TGFMap(2).CoordFactory().CreateCoordFromIndex(43, 1).ParserText(), "2B'-7");
 }
 
 }  // namespace

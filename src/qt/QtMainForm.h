@@ -1,0 +1,49 @@
+// The Qt face of the main window: the page control with its seven tab sheets, the
+// menu bar, and the pages put into their tabs when the window is first shown.
+#pragma once
+
+#include <QMainWindow>
+#include <map>
+
+class TApplication;
+class TLabelState;
+class QTabWidget;
+class QtCairoPaintBox;
+class QtMapPageForm;
+
+class QtMainForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // The application's windows must outlive this one. Opens maximised when shown.
+  explicit QtMainForm(TApplication& app, QWidget* parent = nullptr);
+  ~QtMainForm() override;
+
+  TApplication& App() const { return Application; }
+  QTabWidget* PageControl() const { return Tabs; }
+  // The tab sheet's widget; the page embedded into it is its only child widget.
+  QWidget* TabSheet(const TLabelState& sheet) const;
+  // Null until the window was first shown.
+  QtMapPageForm* MapPage() const { return MapPageWidget; }
+  QtCairoPaintBox* KFMapEditorWidget() const;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void EmbedPage(TLabelState& sheet);
+
+  TApplication& Application;
+  QTabWidget* Tabs = nullptr;
+  std::map<const TLabelState*, QWidget*> Sheets;
+  QtMapPageForm* MapPageWidget = nullptr;
+  QWidget* GFEditorWidget = nullptr;
+  bool Shown = false;
+};
+
+// The page on the "GF Editor" tab.
+QWidget* CreateGFEditorPage(TApplication& app, QWidget* parent);
+// The page on the tab of a secondary page ("Protokoll", "Kampfanweisung",
+// "Erkundung"); an empty one until those pages have their logic.
+QWidget* CreateSecondaryPage(TApplication& app, const TLabelState& sheet, QWidget* parent);

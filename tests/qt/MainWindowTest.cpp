@@ -1,0 +1,324 @@
+// The real main window on the offscreen platform, in a temporary working folder:
+// its tabs, menus and shortcuts, the map page and the GF editor, exports, saving and
+// quitting, driven by mouse clicks and key sequences.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+
+#include "app/Application.h"
+#include "files/KUVFile.h"
+#include "qt/QtApplication.h"
+#include "qt/QtCairoPaintBox.h"
+#include "qt/QtGuard.h"
+#include "qt/QtMainForm.h"
+#include "qt/QtMapPageForm.h"
+#include "support/CairoStaticsAtExit.h"
+#include "support/MapFileWriter.h"
+#include "support/TestDialogs.h"
+#include "support/TestFiles.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class MainWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    SetGuardDialogs(&Errors);
+    App = std::make_unique<TApplication>(Dialogs, Dir.Path.string());
+    Window = std::make_unique<QtMainForm>(*App);
+    Window->setWindowState(Qt::WindowNoState);
+    Window->resize(1100, 800);
+    Window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+  }
+  void TearDown() override {
+    Window.reset();
+    App.reset();
+    SetGuardDialogs(nullptr);
+    EXPECT_TRUE(Errors.Messages.empty()) << "an error left a handler: " << Errors.Messages.front();
+  }
+
+  TMainForm& Main() const { return *App->MainForm; }
+  TGFMapEditor& StygienView() const { return *App->MapPageForm->StygienMapEditor; }
+  QtCairoPaintBox* KFMapEditorWidget() const { return Window->KFMapEditorWidget(); }
+  QtCairoPaintBox* StygienWidget() const { return Window->MapPage()->StygienMapEditorWidget(); }
+
+  // The user clicks a tab of a page control.
+  static void ClickTab(QTabWidget* tabs, int index) {
+    QTabBar* bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+  }
+  void ShowKarte() { ClickTab(Window->PageControl(), TMainForm::MapPageIndex); }
+  void ShowGFEditor() { ClickTab(Window->PageControl(), TMainForm::GFEditorPageIndex); }
+  void ShowStygien() { ClickTab(Window->MapPage()->PageControl(), TMapPageForm::StygienPageIndex); }
+
+  // A key sequence as the user types it, to whatever has the focus.
+  void Type(const char* sequence) {
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : Window.get();
+    QTest::keySequence(target, QKeySequence(QString::fromLatin1(sequence)));
+  }
+
+  QAction* Action(const char* name) const {
+    auto* action = Window->findChild<QAction*>(QString::fromLatin1(name));
+    EXPECT_NE(action, nullptr) << name;
+    return action;
+  }
+
+  // The captions of the menus in the bar, and of those among them the user sees.
+  QStringList BarMenus(bool visibleOnly) const {
+    QStringList titles;
+    for (QAction* action : Window->menuBar()->actions())
+      if (!visibleOnly || action->isVisible()) titles << action->text();
+    return titles;
+  }
+
+  kuvtest::TTempDir Dir;
+  TTestDialogs Dialogs;
+  TTestDialogs Errors;
+  std::unique_ptr<TApplication> App;
+  std::unique_ptr<QtMainForm> Window;
+};
+
+TEST_F(MainWindowTest, AfterStartTwoTabsShowTheGFEditorIsActiveAndItsMapEditorHasTheFocus) {
+  EXPECT_EQ(Window->windowTitle(), "KUV Manager");
+  EXPECT_EQ(Window->minimumSize(), QSize(800, 730));
+  EXPECT_FALSE(Window->windowIcon().isNull());
+
+  QTabWidget* tabs = Window->PageControl();
+  EXPECT_EQ(tabs->objectName(), "ModulesPageControl");
+  ASSERT_EQ(tabs->count(), 7);
+  QStringList shown;
+  for (int i = 0; i < tabs->count(); ++i)
+    if (tabs->isTabVisible(i)) shown << tabs->tabText(i);
+  EXPECT_EQ(shown, (QStringList{"Karte", "GF Editor"}));
+  EXPECT_EQ(tabs->currentIndex(), TMainForm::GFEditorPageIndex);
+
+  // Every page sits in its tab, the hidden ones too.
+  for (const auto& [sheet, page] :
+       {std::pair<TLabelState*, const char*>{&Main().MapTabSheet, "MapPageForm"},
+        {&Main().GFEditorTabSheet, "KFEditForm"},
+        {&Main().ProtTabSheet, "ProtPageForm"},
+        {&Main().BattleOrderTabSheet, "BattleOrderForm"},
+        {&Main().ReconTabSheet, "ReconForm"}}) {
+    QWidget* tab = Window->TabSheet(*sheet);
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->objectName(), QString::fromStdString(sheet->Name()));
+    EXPECT_NE(tab->findChild<QWidget*>(QString::fromLatin1(page), Qt::FindDirectChildrenOnly), nullptr) << page;
+  }
+  EXPECT_EQ(Window->TabSheet(Main().ListTabSheet)->findChildren<QWidget*>().size(), 0);
+
+  ASSERT_NE(KFMapEditorWidget(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), KFMapEditorWidget());
+  EXPECT_TRUE(App->KFEditForm->KFMapEditor.Focused());
+  EXPECT_EQ(&App->KFEditForm->KFMapEditor.GF(), Main().InitialGF);
+  EXPECT_EQ(BarMenus(true), (QStringList{"Datei"}));
+  EXPECT_FALSE(Action("ExportAsMenuItem")->isEnabled());
+  EXPECT_TRUE(Action("ExportKfMenuItem")->isEnabled());
+}
+
+TEST_F(MainWindowTest, AKeyTypedRightAfterStartEditsTheFirstKFOfTheFirstGF) {
+  const TKf& kf = Main().InitialGF->Kf(1);
+  const uint16_t before = kf.Terrain().TerrainType();
+  Type("2");
+  EXPECT_NE(kf.Terrain().TerrainType(), before);
+  EXPECT_EQ(kf.Terrain().TerrainType() / 100, 3) << "a highland terrain";
+}
+
+TEST_F(MainWindowTest, AClickOnTheMapSelectsTheGFUnderThePointerAndFocusesTheMap) {
+  ShowKarte();
+  ShowStygien();
+  ASSERT_TRUE(StygienWidget()->isVisible());
+  const QPoint point = StygienWidget()->rect().center() + QPoint(140, 70);
+  const TIntegerPoint expected = StygienView().CellAt(point.x(), point.y());
+  ASSERT_NE(expected, StygienView().SelectedCell());
+  QTest::mouseClick(StygienWidget(), Qt::LeftButton, {}, point);
+  EXPECT_EQ(StygienView().SelectedCell(), expected);
+  EXPECT_EQ(QApplication::focusWidget(), StygienWidget());
+}
+
+TEST_F(MainWindowTest, CutPasteAndUndoKeysActOnKarteAndNotOnTheGFEditor) {
+  ShowKarte();
+  ShowStygien();
+  const QPoint point = StygienWidget()->rect().center() + QPoint(-140, 70);
+  QTest::mouseClick(StygienWidget(), Qt::LeftButton, {}, point);
+  const TIntegerPoint cell = StygienView().SelectedCell();
+  ASSERT_NE(cell, (TIntegerPoint{50, 26})) << "not the GF editor's GF";
+  TGFMap& map = *Main().StygienMap;
+  map.getElement(cell.X, cell.Y).Notes = {"Furt"};
+  const auto notes = [&] {
+    return map.IsUnset(cell.X, cell.Y) ? std::vector<std::string>{} : map.getElement(cell.X, cell.Y).Notes;
+  };
+  const auto history = [&] { return Main().EditGFActionsClipboard.size(); };
+
+  Type("Ctrl+X");
+  EXPECT_EQ(notes(), std::vector<std::string>{});
+  EXPECT_EQ(history(), 1u);
+  Type("Ctrl+V");
+  EXPECT_EQ(notes(), (std::vector<std::string>{"Furt"}));
+  EXPECT_EQ(history(), 2u);
+  Type("Ctrl+Z");
+  EXPECT_EQ(notes(), std::vector<std::string>{});
+  EXPECT_EQ(history(), 1u);
+
+  ShowGFEditor();
+  QTest::mouseClick(KFMapEditorWidget(), Qt::LeftButton, {}, KFMapEditorWidget()->rect().center());
+  ASSERT_EQ(QApplication::focusWidget(), KFMapEditorWidget());
+  for (const char* sequence : {"Ctrl+Z", "Ctrl+V", "Ctrl+X"}) {
+    Type(sequence);
+    QTest::keySequence(Window.get(), QKeySequence(QString::fromLatin1(sequence)));
+  }
+  EXPECT_EQ(notes(), std::vector<std::string>{}) << "neither undone nor pasted";
+  EXPECT_EQ(history(), 1u);
+  for (const char* item : {"EditUndoMenuItem", "EditCutMenuItem", "EditCopyMenuItem", "EditPasteMenuItem"})
+    EXPECT_FALSE(Action(item)->isEnabled()) << item;
+
+  // Back on the map the keys work again.
+  ShowKarte();
+  QTest::mouseClick(StygienWidget(), Qt::LeftButton, {}, point);
+  Type("Ctrl+Z");
+  EXPECT_EQ(notes(), (std::vector<std::string>{"Furt"}));
+  EXPECT_EQ(history(), 0u);
+}
+
+TEST_F(MainWindowTest, BearbeitenIsInTheMenuBarExactlyWhileKarteIsActive) {
+  EXPECT_EQ(BarMenus(false), (QStringList{"Datei", "Darstellung"}));
+  for (int round = 0; round < 2; ++round) {
+    ShowKarte();
+    EXPECT_EQ(BarMenus(false), (QStringList{"Datei", "Bearbeiten", "Darstellung"}));
+    EXPECT_EQ(BarMenus(true), (QStringList{"Datei", "Bearbeiten", "Darstellung"}));
+    EXPECT_TRUE(Action("ExportAsMenuItem")->isEnabled());
+    EXPECT_FALSE(Action("ExportKfMenuItem")->isEnabled());
+    ShowGFEditor();
+    EXPECT_EQ(BarMenus(false), (QStringList{"Datei", "Darstellung"}));
+    EXPECT_EQ(BarMenus(true), (QStringList{"Datei"}));
+  }
+  // "Im GF-Edior öffnen" from the map's popup switches by code and takes the menu out too.
+  ShowKarte();
+  QWidget* eldrien = Window->MapPage()->EldrienMapEditorWidget();
+  QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(20, 20), eldrien->mapToGlobal(QPoint(20, 20)));
+  QApplication::sendEvent(eldrien, &rightClick);
+  QMenu* popup = Window->MapPage()->PopupMenu();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isVisible(); }));
+  popup->hide();
+  Action("LoadIntoGFEditorMenuItem")->trigger();
+  EXPECT_EQ(Window->PageControl()->currentIndex(), TMainForm::GFEditorPageIndex);
+  EXPECT_EQ(BarMenus(false), (QStringList{"Datei", "Darstellung"}));
+  EXPECT_EQ(QApplication::focusWidget(), KFMapEditorWidget());
+}
+
+TEST_F(MainWindowTest, TheThreeDarstellungItemsShowOneCheckMarkAndSetTheStyle) {
+  ShowKarte();
+  struct TStep {
+    const char* Item;
+    ERenderStyle Style;
+  };
+  const TStep steps[] = {{"RenderingSimplifiedMenuItem", RenderStyleSimplified},
+                         {"RenderingProtMenuItem", RenderStyleProtocol},
+                         {"RenderingProtMenuItem", RenderStyleProtocol},  // the checked one again
+                         {"RenderingKFMenuItem", RenderStyleClassic}};
+  for (const TStep& step : steps) {
+    Action(step.Item)->trigger();
+    QStringList checked;
+    for (const char* item : {"RenderingKFMenuItem", "RenderingSimplifiedMenuItem", "RenderingProtMenuItem"})
+      if (Action(item)->isChecked()) checked << item;
+    EXPECT_EQ(checked, QStringList{step.Item}) << step.Item;
+    EXPECT_EQ(RenderStyleOf(StygienView().GFRenderer()), step.Style) << step.Item;
+  }
+}
+
+TEST_F(MainWindowTest, AnExportThroughTheMenuWritesTheChosenFile) {
+  const std::string gfFile = Dir / "gf.png";
+  Dialogs.FileNames = {gfFile};
+  Action("ExportKfPNGMenuItem")->trigger();
+  ASSERT_EQ(Dialogs.SaveRequests.size(), 1u);
+  EXPECT_EQ(Dialogs.SaveRequests[0].FileName, Main().InitialGF->Coord.FileNameText() + ".png");
+  EXPECT_GT(fs::file_size(gfFile), 0u);
+
+  ShowKarte();
+  const std::string mapFile = Dir / "karte.svg";
+  Dialogs.FileNames = {mapFile};
+  Action("ExportAsSVGMenuItem")->trigger();
+  ASSERT_EQ(Dialogs.SaveRequests.size(), 2u);
+  EXPECT_EQ(Dialogs.SaveRequests[1].FileName, "Eldrien.svg");
+  EXPECT_EQ(Dialogs.SaveRequests[1].Title, "Karte als SVG exportieren");
+  EXPECT_GT(fs::file_size(mapFile), 0u);
+}
+
+TEST_F(MainWindowTest, CtrlSSavesTheMapAndQuittingWritesTheMapAndTheSettings) {
+  const std::string mapFile = Dir / "Quolmira.map";
+  const std::string iniFile = Dir / "KuvManager.ini";
+  const auto storedTerrain = [&] {
+    TGFMap stygien(1), eldrien(2);
+    TGFOwnerList owners;
+    TKUVMapDataFile file(stygien, eldrien);
+    file.GFOwnerList = &owners;
+    file.Read(mapFile);
+    return stygien.IsUnset(50, 26) ? uint16_t(0) : stygien.getElement(50, 26).Kf(1).Terrain().TerrainType();
+  };
+  Type("4");
+  const uint16_t typed = Main().InitialGF->Kf(1).Terrain().TerrainType();
+  ASSERT_NE(storedTerrain(), typed);
+  Type("Ctrl+S");
+  EXPECT_EQ(storedTerrain(), typed);
+  EXPECT_FALSE(fs::exists(iniFile));
+  EXPECT_TRUE(Window->isVisible());
+
+  Type("3");
+  Type("Ctrl+Q");
+  EXPECT_FALSE(Window->isVisible());
+  EXPECT_TRUE(Main().Ended());
+  EXPECT_EQ(storedTerrain(), Main().InitialGF->Kf(1).Terrain().TerrainType());
+  EXPECT_TRUE(fs::exists(iniFile));
+  EXPECT_NE(kuvtest::ReadText(iniFile).find("[StartRegion]"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, TheMapPageHasItsWorldTabsPopupAndStatusLine) {
+  ShowKarte();
+  QTabWidget* worlds = Window->MapPage()->PageControl();
+  EXPECT_EQ(worlds->objectName(), "GFMapPageControl");
+  EXPECT_EQ(worlds->tabPosition(), QTabWidget::West);
+  ASSERT_EQ(worlds->count(), 2);
+  EXPECT_EQ(worlds->tabText(0), "Eldrien");
+  EXPECT_EQ(worlds->tabText(1), "Stygien");
+  EXPECT_EQ(worlds->currentIndex(), TMapPageForm::EldrienPageIndex);
+
+  QStringList items;
+  for (QAction* action : Window->MapPage()->PopupMenu()->actions())
+    items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+  EXPECT_EQ(items, (QStringList{"Im GF-Edior öffnen", "-", "Ausschneiden", "Kopieren", "Einfügen", "-", "Markieren",
+                                "Alle Markierungen löschen", "-", "Zentrieren", "Zoom", "Exportbereich festlegen"}));
+  QMenu* zoom = Action("ZoomMenuItem")->menu();
+  ASSERT_NE(zoom, nullptr);
+  EXPECT_EQ(zoom->actions().size(), 7);
+
+  ShowStygien();
+  Action("Zoom50MenuItem")->trigger();
+  EXPECT_EQ(StygienView().CellRadius(), 32);
+  QLabel* status = Window->MapPage()->StatusLabel();
+  EXPECT_EQ(status->objectName(), "StatusBar");
+  QTest::mouseMove(StygienWidget(), StygienWidget()->rect().center());
+  EXPECT_TRUE(status->text().startsWith("Stygien   1")) << status->text().toStdString();
+  EXPECT_TRUE(status->text().endsWith("Zoom 50 %")) << status->text().toStdString();
+}
+
+TEST(QtApplicationTest, TheIconHoldsTheFourSizesWithATransparentCorner) {
+  const QIcon icon = KuvManagerIcon();
+  const QList<QSize> sizes = icon.availableSizes();
+  for (const int size : {16, 32, 48, 256}) EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+  const QImage image = icon.pixmap(QSize(256, 256)).toImage();
+  EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0);
+  EXPECT_EQ(qAlpha(image.pixel(128, 128)), 255);
+}
+
+}  // namespace
