@@ -9,13 +9,13 @@ TApplication::TApplication(TDialogs& dialogs, std::string folder) {
   MainForm = std::make_unique<TMainForm>(dialogs, std::move(folder));
   MapPageForm = std::make_unique<TMapPageForm>(&dialogs);
   KFEditForm = std::make_unique<TKFEditForm>(&dialogs);
-  ProtPageForm = std::make_unique<TSecondaryPageForm>("TProtPageForm");
-  BattleOrderForm = std::make_unique<TSecondaryPageForm>("TBattleOrderForm");
-  BattleOrderEditorForm = std::make_unique<TSecondaryPageForm>("TBattleOrderEditorForm");
-  ReconForm = std::make_unique<TSecondaryPageForm>("TReconForm");
-  ReconEditorForm = std::make_unique<TSecondaryPageForm>("TReconEditorForm");
-  ReconWizardEditorForm = std::make_unique<TSecondaryPageForm>("TReconWizardEditorForm");
-  ReconGodEditorForm = std::make_unique<TSecondaryPageForm>("TReconGodEditorForm");
+  ProtPageForm = std::make_unique<TProtPageForm>();
+  BattleOrderForm = std::make_unique<TBattleOrderForm>();
+  BattleOrderEditorForm = std::make_unique<TBattleOrderEditorForm>();
+  ReconForm = std::make_unique<TReconForm>();
+  ReconEditorForm = std::make_unique<TReconEditorForm>();
+  ReconWizardEditorForm = std::make_unique<TReconWizardEditorForm>();
+  ReconGodEditorForm = std::make_unique<TReconGodEditorForm>();
 
   MainForm->MapPageForm = MapPageForm.get();
   MainForm->KFEditForm = KFEditForm.get();

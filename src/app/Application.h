@@ -7,9 +7,15 @@
 
 #include "app/KUVManagerMainWindow.h"
 #include "app/MapPage.h"
-#include "app/SecondaryPages.h"
 #include "controls/Dialogs.h"
+#include "pages/BattleOrderEditor.h"
+#include "pages/BattleOrderPage.h"
 #include "pages/KFEditPage.h"
+#include "pages/ProtPage.h"
+#include "pages/ReconEditor.h"
+#include "pages/ReconGodEditor.h"
+#include "pages/ReconPage.h"
+#include "pages/ReconWizardEditor.h"
 
 class TApplication {
  public:
@@ -27,12 +33,13 @@ class TApplication {
   std::unique_ptr<TMainForm> MainForm;
   std::unique_ptr<TMapPageForm> MapPageForm;
   std::unique_ptr<TKFEditForm> KFEditForm;
-  // The secondary pages and their block forms; stand-ins until their logic comes.
-  std::unique_ptr<TSecondaryPageForm> ProtPageForm;
-  std::unique_ptr<TSecondaryPageForm> BattleOrderForm;
-  std::unique_ptr<TSecondaryPageForm> BattleOrderEditorForm;
-  std::unique_ptr<TSecondaryPageForm> ReconForm;
-  std::unique_ptr<TSecondaryPageForm> ReconEditorForm;
-  std::unique_ptr<TSecondaryPageForm> ReconWizardEditorForm;
-  std::unique_ptr<TSecondaryPageForm> ReconGodEditorForm;
+  std::unique_ptr<TProtPageForm> ProtPageForm;
+  std::unique_ptr<TBattleOrderForm> BattleOrderForm;
+  // The block forms' own start-up instances, which stay hidden: the pages build
+  // their blocks themselves.
+  std::unique_ptr<TBattleOrderEditorForm> BattleOrderEditorForm;
+  std::unique_ptr<TReconForm> ReconForm;
+  std::unique_ptr<TReconEditorForm> ReconEditorForm;
+  std::unique_ptr<TReconWizardEditorForm> ReconWizardEditorForm;
+  std::unique_ptr<TReconGodEditorForm> ReconGodEditorForm;
 };

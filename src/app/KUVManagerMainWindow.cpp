@@ -233,7 +233,7 @@ void TMainForm::FormShow() {
   };
 
   embed(ProtTabSheet);
-  if (ProtPageForm) ProtPageForm->FormShow();
+  if (ProtPageForm) ProtPageForm->Show();
 
   embed(MapTabSheet);
   if (MapPageForm) {
@@ -244,10 +244,10 @@ void TMainForm::FormShow() {
   }
 
   embed(BattleOrderTabSheet);
-  if (BattleOrderForm) BattleOrderForm->FormShow();
+  if (BattleOrderForm) BattleOrderForm->Show();
 
   embed(ReconTabSheet);
-  if (ReconForm) ReconForm->FormShow();
+  if (ReconForm) ReconForm->Show();
 
   InitialGF = &StygienMap->getElement(50, 26);
 

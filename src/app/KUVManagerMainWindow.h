@@ -11,12 +11,14 @@
 
 #include "app/EditGFOperation.h"
 #include "app/MapPage.h"
-#include "app/SecondaryPages.h"
 #include "app/Settings.h"
 #include "controls/ControlStates.h"
 #include "controls/Dialogs.h"
 #include "model/Map.h"
+#include "pages/BattleOrderPage.h"
 #include "pages/KFEditPage.h"
+#include "pages/ProtPage.h"
+#include "pages/ReconPage.h"
 #include "render/GFRenderer.h"
 
 class TMainForm {
@@ -111,9 +113,9 @@ class TMainForm {
   // The other windows; not owned. Set before the window is first shown.
   TMapPageForm* MapPageForm = nullptr;
   TKFEditForm* KFEditForm = nullptr;
-  TSecondaryPageForm* ProtPageForm = nullptr;
-  TSecondaryPageForm* BattleOrderForm = nullptr;
-  TSecondaryPageForm* ReconForm = nullptr;
+  TProtPageForm* ProtPageForm = nullptr;
+  TBattleOrderForm* BattleOrderForm = nullptr;
+  TReconForm* ReconForm = nullptr;
 
   // For the binding: put the page that belongs to this tab sheet into it and show it.
   std::function<void(TLabelState& sheet)> OnEmbedPage;

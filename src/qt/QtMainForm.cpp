@@ -10,25 +10,24 @@
 
 #include "app/Application.h"
 #include "qt/QtApplication.h"
+#include "qt/QtBattleOrderForm.h"
 #include "qt/QtBinders.h"
 #include "qt/QtCairoPaintBox.h"
 #include "qt/QtDialogs.h"
 #include "qt/QtGuard.h"
 #include "qt/QtKFEditForm.h"
 #include "qt/QtMapPageForm.h"
+#include "qt/QtProtPageForm.h"
+#include "qt/QtReconForm.h"
 
 QWidget* CreateGFEditorPage(TApplication& app, QWidget* parent) { return new QtKFEditForm(*app.KFEditForm, parent); }
 
 QWidget* CreateSecondaryPage(TApplication& app, const TLabelState& sheet, QWidget* parent) {
   const TMainForm& main = *app.MainForm;
-  auto* page = new QWidget(parent);
-  if (&sheet == &main.ProtTabSheet)
-    page->setObjectName(QStringLiteral("ProtPageForm"));
-  else if (&sheet == &main.BattleOrderTabSheet)
-    page->setObjectName(QStringLiteral("BattleOrderForm"));
-  else if (&sheet == &main.ReconTabSheet)
-    page->setObjectName(QStringLiteral("ReconForm"));
-  return page;
+  if (&sheet == &main.ProtTabSheet) return new QtProtPageForm(*app.ProtPageForm, parent);
+  if (&sheet == &main.BattleOrderTabSheet) return new QtBattleOrderForm(*app.BattleOrderForm, parent);
+  if (&sheet == &main.ReconTabSheet) return new QtReconForm(*app.ReconForm, parent);
+  return new QWidget(parent);
 }
 
 QtMainForm::QtMainForm(TApplication& app, QWidget* parent) : QMainWindow(parent), Application(app) {

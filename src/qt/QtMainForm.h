@@ -44,6 +44,5 @@ class QtMainForm : public QMainWindow {
 
 // The page on the "GF Editor" tab.
 QWidget* CreateGFEditorPage(TApplication& app, QWidget* parent);
-// The page on the tab of a secondary page ("Protokoll", "Kampfanweisung",
-// "Erkundung"); an empty one until those pages have their logic.
+// The page on the tab of a secondary page ("Protokoll", "Kampfanweisung", "Erkundung").
 QWidget* CreateSecondaryPage(TApplication& app, const TLabelState& sheet, QWidget* parent);

@@ -381,13 +381,15 @@ TEST_F(AppTest, TenWindowsExistInTheirOrderAndTheSecondaryPagesAreEmbedded) {
   Start();
   EXPECT_EQ(Embedded, (std::vector<std::string>{"ProtTabSheet", "MapTabSheet", "BattleOrderTabSheet", "ReconTabSheet",
                                                 "GFEditorTabSheet"}));
-  EXPECT_TRUE(App->ProtPageForm->Shown());
-  EXPECT_TRUE(App->BattleOrderForm->Shown());
-  EXPECT_TRUE(App->ReconForm->Shown());
-  for (const auto* block : {App->BattleOrderEditorForm.get(), App->ReconEditorForm.get(),
-                            App->ReconWizardEditorForm.get(), App->ReconGodEditorForm.get()})
-    EXPECT_FALSE(block->Shown()) << block->ClassName;
-  EXPECT_EQ(App->ReconGodEditorForm->ClassName, "TReconGodEditorForm");
+  EXPECT_TRUE(App->ProtPageForm->Visible());
+  EXPECT_TRUE(App->BattleOrderForm->Visible());
+  EXPECT_TRUE(App->ReconForm->Visible());
+  EXPECT_NE(App->ReconForm->ReconEditor(6), nullptr) << "the page built its blocks when it was shown";
+  EXPECT_NE(App->BattleOrderForm->OrderEditor(3), nullptr);
+  EXPECT_FALSE(App->BattleOrderEditorForm->Visible());
+  EXPECT_FALSE(App->ReconEditorForm->Visible());
+  EXPECT_FALSE(App->ReconWizardEditorForm->Visible());
+  EXPECT_FALSE(App->ReconGodEditorForm->Visible());
 }
 
 TEST_F(AppTest, AfterStartTheGFEditorShowsStygien5026AndHasTheFocus) {
