@@ -23,10 +23,13 @@ QStringList QtDialogs::NameFilters(const std::string& filter) {
   QStringList result;
   const QStringList parts = QString::fromStdString(filter).split('|');
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    QString description = parts[i];
+    // Qt takes the patterns from the parentheses, so they must be the real ones
+    // ("Portable Network Graphics (.png)" would match only a file named ".png").
+    QString description = parts[i].trimmed();
+    if (description.endsWith(')') && description.contains('('))
+      description = description.left(description.lastIndexOf('(')).trimmed();
     const QString patterns = QString(parts[i + 1]).replace(';', ' ');
-    if (!description.contains('(')) description += " (" + patterns + ")";
-    result << description;
+    result << description + " (" + patterns + ")";
   }
   return result;
 }

@@ -19,6 +19,7 @@
 #include "controls/PaintBox.h"
 #include "qt/QtBinders.h"
 #include "qt/QtCairoPaintBox.h"
+#include "qt/QtDialogs.h"
 
 TEST(QtBinders, CheckBoxClicksReachTheHandlerAndProgramTicksDoNot) {
   TCheckBoxState state("WallECheckBox", "", 1);
@@ -224,4 +225,20 @@ TEST(QtCairoPaintBox, ForwardsKeysTypedCharactersAndTheWheelAndLetsGoOfADeadBox)
   EXPECT_EQ(widget.Box(), nullptr);
   widget.resize(60, 60);
   widget.repaint();  // paints an empty area instead of a freed box
+}
+
+TEST(QtDialogs, FiltersCarryTheirRealPatterns) {
+  const struct {
+    const char* Filter;
+    QStringList Expected;
+  } cases[] = {
+      {"Portable Document Format (*.pdf)|*.pdf|Alle Dateien (*.*)|*.*",
+       {"Portable Document Format (*.pdf)", "Alle Dateien (*.*)"}},
+      // Written patterns that Qt would read wrongly are replaced by the real ones.
+      {"Portable Network Graphics (.png)|*.png|Alle Dateien(*.*)|*.*",
+       {"Portable Network Graphics (*.png)", "Alle Dateien (*.*)"}},
+      {"Bilder|*.png;*.svg", {"Bilder (*.png *.svg)"}},
+      {"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(QtDialogs::NameFilters(c.Filter), c.Expected) << c.Filter;
 }
