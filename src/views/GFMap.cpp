@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/Exception.h"
+#include "views/GFMapTiles.h"
 
 namespace {
 
@@ -74,33 +75,50 @@ bool TGFMapEditor::IsVisible(const TWindow& window, TDoublePoint origin) const {
          origin.Y < window.Bottom + 2 * e;
 }
 
-void TGFMapEditor::InvalidateMap() {
+void TGFMapEditor::SetGFRenderer(std::unique_ptr<TGFRenderer> renderer) {
+  if (!renderer) return;
+  FGFRenderer = std::move(renderer);
+  // A new picture of the same map.
   FNeedsRebuild = true;
   Invalidate();
 }
 
-void TGFMapEditor::SetGFRenderer(std::unique_ptr<TGFRenderer> renderer) {
-  if (!renderer) return;
-  FGFRenderer = std::move(renderer);
-  InvalidateMap();
-}
-
-void TGFMapEditor::SetCellRadius(double radius) {
+void TGFMapEditor::ApplyRadius(double radius) {
   FCellRadius = radius;
   FCellHalfHeight = HalfHeight(radius);
   const double R = FCellRadius;
   const double e = FCellHalfHeight;
-  HoldRepaint = true;
   HorzScrollBar.SetMax(Rnd(150 * R));
   VertScrollBar.SetMax(Rnd(128 * e * 2));
   HorzScrollBar.SetLargeChange(Width());
   HorzScrollBar.SetSmallChange(Rnd(1.5 * R));
   VertScrollBar.SetLargeChange(Height());
   VertScrollBar.SetSmallChange(Rnd(2 * e));
+}
+
+void TGFMapEditor::SetCellRadius(double radius) {
+  HoldRepaint = true;
+  ApplyRadius(radius);
   CenterOn(FSelectedCell.X, FSelectedCell.Y);
   HoldRepaint = false;
   // The picture changed with R even where both positions stayed.
-  InvalidateMap();
+  FNeedsRebuild = true;
+  Invalidate();
+}
+
+void TGFMapEditor::ZoomAround(double radius, double px, double py) {
+  const TWindow window = Window();
+  // World coordinates grow in proportion to R.
+  const double f = radius / FCellRadius;
+  const double wx = (window.Left + px) * f;
+  const double wy = (window.Top + py) * f;
+  HoldRepaint = true;
+  ApplyRadius(radius);
+  HorzScrollBar.SetPosition(Rnd(wx - px + Width() / 2.0));
+  VertScrollBar.SetPosition(Rnd(wy - py + Height() / 2.0));
+  HoldRepaint = false;
+  FNeedsRebuild = true;
+  Invalidate();
 }
 
 void TGFMapEditor::SelectCell(int32_t x, int32_t y) {
@@ -115,7 +133,7 @@ TGF& TGFMapEditor::SelectedGF() {
 void TGFMapEditor::SetSelectedGF(std::unique_ptr<TGF> gf) {
   if (!GFMap) throw EKUVException("TGFMapEditor.SelectedGF: no map");
   GFMap->setElement(FSelectedCell.X, FSelectedCell.Y, std::move(gf));
-  InvalidateMap();
+  GFChanged(FSelectedCell.X, FSelectedCell.Y);
 }
 
 void TGFMapEditor::CenterOn(int32_t x, int32_t y) {
@@ -201,8 +219,94 @@ void TGFMapEditor::MouseDown(EMouseButton button, TShiftState shift, int x, int 
       if (shift & ssShift) ToggleMark(*hit);
     }
     Invalidate();
+  } else if (button == EMouseButton::Middle) {
+    Dragging = true;
+    DragX = x;
+    DragY = y;
+    DragHorz = HorzScrollBar.Position();
+    DragVert = VertScrollBar.Position();
   }
   TCairoPaintBox::MouseDown(button, shift, x, y);
+}
+
+void TGFMapEditor::MouseUp(EMouseButton button, TShiftState shift, int x, int y) {
+  if (button == EMouseButton::Middle) Dragging = false;
+  TCairoPaintBox::MouseUp(button, shift, x, y);
+}
+
+void TGFMapEditor::MouseMove(TShiftState shift, int x, int y) {
+  // A release the host did not report ends the drag as well.
+  if (Dragging && !(shift & ssMiddle)) Dragging = false;
+  if (Dragging) {
+    const int horz = DragHorz - (x - DragX);
+    const int vert = DragVert - (y - DragY);
+    ScrollBy(horz - HorzScrollBar.Position(), vert - VertScrollBar.Position());
+  }
+  TCairoPaintBox::MouseMove(shift, x, y);
+}
+
+bool TGFMapEditor::MouseWheel(const TWheelEvent& event) {
+  if (event.Shift & ssCtrl) {
+    // Notches or, from a touchpad without them, a notch per 120 pixels.
+    WheelZoomRest += event.StepsY != 0 || event.StepsX != 0 ? event.StepsY + event.StepsX
+                                                             : (event.PixelsY + event.PixelsX) / 120.0;
+    const int steps = static_cast<int>(WheelZoomRest);  // towards zero
+    if (steps == 0) return true;
+    WheelZoomRest -= steps;
+    // The tag nearest to the radius, then steps further; positive turns zoom in.
+    int index = 0;
+    for (int i = 0; i < static_cast<int>(ZoomTags.size()); ++i)
+      if (std::abs(ZoomTags[i] * 0.64 - FCellRadius) < std::abs(ZoomTags[index] * 0.64 - FCellRadius)) index = i;
+    index = std::clamp(index + steps, 0, static_cast<int>(ZoomTags.size()) - 1);
+    const double radius = ZoomTags[index] / 100.0 * 64;
+    if (radius != FCellRadius) {
+      ZoomAround(radius, event.X, event.Y);
+      if (OnZoomChanged) OnZoomChanged(*this);
+    }
+    return true;
+  }
+  double stepsX = event.StepsX;
+  double stepsY = event.StepsY;
+  double pixelsX = event.PixelsX;
+  double pixelsY = event.PixelsY;
+  if (event.Shift & ssShift) {
+    // Shift turns the wheel sideways.
+    stepsX += stepsY;
+    stepsY = 0;
+    pixelsX += pixelsY;
+    pixelsY = 0;
+  }
+  double dx = pixelsX;
+  double dy = pixelsY;
+  if (!event.HasPixels()) {
+    // A notch moves three small steps, as a scroll bar does, at most a page.
+    dx = stepsX * std::min(3.0 * HorzScrollBar.SmallChange(), static_cast<double>(HorzScrollBar.LargeChange()));
+    dy = stepsY * std::min(3.0 * VertScrollBar.SmallChange(), static_cast<double>(VertScrollBar.LargeChange()));
+  }
+  // Positive values move the view towards the top or the left.
+  WheelRestX -= dx;
+  WheelRestY -= dy;
+  const int moveX = static_cast<int>(WheelRestX);
+  const int moveY = static_cast<int>(WheelRestY);
+  WheelRestX -= moveX;
+  WheelRestY -= moveY;
+  ScrollBy(moveX, moveY);
+  return dx != 0 || dy != 0;
+}
+
+void TGFMapEditor::ScrollBy(double dx, double dy) {
+  if (dx == 0 && dy == 0) return;
+  const bool outermost = !HoldRepaint;
+  if (outermost) {
+    HoldRepaint = true;
+    MovedWhileHeld = false;
+  }
+  HorzScrollBar.UserScroll(HorzScrollBar.Position() + static_cast<int>(dx));
+  VertScrollBar.UserScroll(VertScrollBar.Position() + static_cast<int>(dy));
+  if (outermost) {
+    HoldRepaint = false;
+    if (MovedWhileHeld) Invalidate();
+  }
 }
 
 void TGFMapEditor::KeyDown(int& key, TShiftState shift) {
@@ -253,8 +357,13 @@ void TGFMapEditor::ScrollBarChange(TScrollBarState&) {
 }
 
 void TGFMapEditor::RecreateBackBuffer() {
-  // The map is opaque: a surface without alpha blits as a copy.
-  BackBufferSurface.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, std::max(Width(), 1), std::max(Height(), 1)));
+  // The map is opaque: a surface without alpha blits as a copy. It has as many pixels
+  // as the paint box's surface, so the map stays sharp on a HiDPI screen.
+  const double scale = DeviceScale();
+  const int w = std::max(static_cast<int>(std::ceil(Width() * scale)), 1);
+  const int h = std::max(static_cast<int>(std::ceil(Height() * scale)), 1);
+  BackBufferSurface.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
+  cairo_surface_set_device_scale(BackBufferSurface.get(), scale, scale);
 }
 
 void TGFMapEditor::HexagonPath(cairo_t* cr, TDoublePoint origin) {
@@ -264,65 +373,101 @@ void TGFMapEditor::HexagonPath(cairo_t* cr, TDoublePoint origin) {
   cairo_close_path(cr);
 }
 
-void TGFMapEditor::RebuildBackBuffer(const TWindow& window) {
-  const TCairoContextPtr context(cairo_create(BackBufferSurface.get()));
-  cairo_t* cr = context.get();
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  if (GFMap) {
-    const double R = FCellRadius;
-    const double e = FCellHalfHeight;
-    TGFRenderer& renderer = *FGFRenderer;
-    for (int sweep = 0; sweep < 3; ++sweep)
-      for (int32_t x = 0; x < TGFMap::Columns; ++x) {
-        for (int32_t y = 0; y < TGFMap::Rows; ++y) {
-          const TDoublePoint world = WorldOrigin(x, y, R);
-          if (!IsVisible(window, world)) continue;
-          const double sx = world.X - window.Left;
-          const double sy = world.Y - window.Top;
-          const TGF& gf = GFMap->getElement(x, y);
-          if (sweep == 0) {
-            renderer.DrawKFs(cr, gf, sx, sy, R);
-            renderer.DrawGF(cr, gf, sx, sy, R);
-          } else if (sweep == 1) {
-            renderer.DrawLabels(cr, gf, sx, sy, R);
-          } else {
-            renderer.DrawOutline(cr, gf, sx, sy, R);
-          }
-        }
-        if (sweep == 2) {
-          const std::string text = std::to_string(GFMap->plane() == 2 ? x - 50 : 50 - x);
-          SelectLabelFont(cr, R);
-          cairo_set_source_rgb(cr, 0, 0, 0);
-          cairo_text_extents_t extents;
-          cairo_text_extents(cr, text.c_str(), &extents);
-          cairo_move_to(cr, WorldOrigin(x, 0, R).X - window.Left + R - extents.width / 2, 20);
-          cairo_show_text(cr, text.c_str());
-        }
-      }
+void TGFMapEditor::DrawColumnLabel(cairo_t* cr, int32_t x, const TWindow& window) {
+  const std::string text = std::to_string(GFMap->plane() == 2 ? x - 50 : 50 - x);
+  SelectLabelFont(cr, FCellRadius);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, text.c_str(), &extents);
+  cairo_move_to(cr, WorldOrigin(x, 0, FCellRadius).X - window.Left + FCellRadius - extents.width / 2, 20);
+  cairo_show_text(cr, text.c_str());
+}
 
-    SelectLabelFont(cr, R);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    const int32_t c = Rnd(window.Left / (1.5 * R));
-    const int32_t first = Rnd((window.Top - 100 * e + c * e) / (2 * e));
-    const int32_t last = Rnd((window.Bottom - 100 * e + c * e) / (2 * e));
-    for (int32_t j = first; j <= last; ++j) {
-      const std::string text = GFMap->RowLabel(j);
-      if (text.empty()) continue;
-      cairo_text_extents_t extents;
-      cairo_text_extents(cr, text.c_str(), &extents);
-      cairo_move_to(cr, 20, WorldOrigin(c, j, R).Y - window.Top + e + extents.height / 2);
-      cairo_show_text(cr, text.c_str());
+void TGFMapEditor::DrawRowLabels(cairo_t* cr, const TWindow& window) {
+  const double R = FCellRadius;
+  const double e = FCellHalfHeight;
+  SelectLabelFont(cr, R);
+  cairo_set_source_rgb(cr, 0, 0, 0);
+  const int32_t c = Rnd(window.Left / (1.5 * R));
+  const int32_t first = Rnd((window.Top - 100 * e + c * e) / (2 * e));
+  const int32_t last = Rnd((window.Bottom - 100 * e + c * e) / (2 * e));
+  for (int32_t j = first; j <= last; ++j) {
+    const std::string text = GFMap->RowLabel(j);
+    if (text.empty()) continue;
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, text.c_str(), &extents);
+    cairo_move_to(cr, 20, WorldOrigin(c, j, R).Y - window.Top + e + extents.height / 2);
+    cairo_show_text(cr, text.c_str());
+  }
+}
+
+void TGFMapEditor::RebuildBackBuffer(const TWindow& window) {
+  const double scale = DeviceScale();
+  const int w = cairo_image_surface_get_width(BackBufferSurface.get());
+  const int h = cairo_image_surface_get_height(BackBufferSurface.get());
+  // Drawn with a margin all round and cut out afterwards: cairo smooths a shape that
+  // the edge of its surface cuts differently, and pieces of the picture drawn
+  // elsewhere must give the same pixels.
+  const int64_t margin = GFMap ? GFDeviceMargin(FCellRadius, scale) : 0;
+  const TCairoSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(w + 2 * margin),
+                                                            static_cast<int>(h + 2 * margin)));
+  cairo_surface_set_device_scale(surface.get(), scale, scale);
+  // The window's corner stays the origin of the drawing.
+  cairo_surface_set_device_offset(surface.get(), static_cast<double>(margin), static_cast<double>(margin));
+  {
+    const TCairoContextPtr context(cairo_create(surface.get()));
+    cairo_t* cr = context.get();
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    if (GFMap) {
+      const double R = FCellRadius;
+      const TDeviceRect shown{0, 0, w, h};
+      TGFRenderer& renderer = *FGFRenderer;
+      const ERenderStyle style = RenderStyleOf(renderer);
+      const TGFPens pens = MapPassPens(style, R);
+      for (const EMapPass pass : {MapPassContents, MapPassLabels, MapPassOutlines})
+        for (int32_t x = 0; x < TGFMap::Columns; ++x) {
+          for (int32_t y = 0; y < TGFMap::Rows; ++y) {
+            const TDoublePoint world = WorldOrigin(x, y, R);
+            if (!IsVisible(window, world)) continue;
+            const double sx = world.X - window.Left;
+            const double sy = world.Y - window.Top;
+            const TGF& gf = GFMap->getElement(x, y);
+            if (GFDeviceExtent(sx * scale, sy * scale, R, scale, style).Intersects(shown)) {
+              DrawMapPass(cr, renderer, pens[pass], pass, gf, sx, sy, R);
+            } else {
+              // It cannot reach the window: drawn into nothing, in its turn.
+              cairo_save(cr);
+              cairo_rectangle(cr, 0, 0, 0, 0);
+              cairo_clip(cr);
+              DrawMapPass(cr, renderer, pens[pass], pass, gf, sx, sy, R);
+              cairo_restore(cr);
+            }
+          }
+          if (pass == MapPassOutlines) DrawColumnLabel(cr, x, window);
+        }
     }
   }
+  cairo_surface_flush(surface.get());
+  CopyPixels(BackBufferSurface.get(), 0, 0, surface.get(), margin, margin, w, h);
+  if (GFMap) {
+    const TCairoContextPtr context(cairo_create(BackBufferSurface.get()));
+    DrawRowLabels(context.get(), window);
+  }
   cairo_surface_flush(BackBufferSurface.get());
-  FNeedsRebuild = false;
-  ++FRebuildCount;
 }
 
 void TGFMapEditor::DrawMap(cairo_t* cr) {
   const TWindow window = Window();
-  if (FNeedsRebuild) RebuildBackBuffer(window);
+  if (UsesTiles()) {
+    ComposeTiled(window);
+  } else if (FNeedsRebuild) {
+    RebuildBackBuffer(window);
+  }
+  if (FNeedsRebuild) {
+    FNeedsRebuild = false;
+    ++FRebuildCount;
+  }
 
   cairo_set_source_surface(cr, BackBufferSurface.get(), 0, 0);
   cairo_paint(cr);

@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -54,11 +55,40 @@ class TGFMapEditor : public TCairoPaintBox {
   TScrollBarState VertScrollBar;
 
   std::function<void(TGFMapEditor& sender)> OnMarkedCellsChanged;
+  // Raised after the wheel changed the zoom (Ctrl+wheel), so a zoom control can follow.
+  std::function<void(TGFMapEditor& sender)> OnZoomChanged;
+
+  // The zoom steps in percent; CellRadius = tag / 100 * 64.
+  static constexpr std::array<int, 7> ZoomTags{25, 50, 75, 100, 125, 150, 200};
+  // The most memory the cached map pictures, the GF copies and the buffers take together.
+  static constexpr int64_t CacheLimit = int64_t{256} << 20;
 
   bool NeedsRebuild() const { return FNeedsRebuild; }
   // The map may have changed behind the view's back (an edit in the GF editor):
-  // the back buffer is rebuilt on the next draw.
+  // the back buffer is rebuilt on the next draw. With tiled drawing only the parts
+  // under GFs that differ from what was drawn are drawn again.
   void InvalidateMap();
+  // GF (x, y) of the map changed (an edit, a paste, a cut, an undo): cheaper than
+  // InvalidateMap when the changed cells are known.
+  void GFChanged(int32_t x, int32_t y);
+
+  // Tiled drawing (on at creation) keeps pieces of the picture for reuse and draws
+  // them on worker threads; off, every rebuild draws the whole window from the map.
+  // Both give the same picture. Renderers of other classes than the three styles'
+  // are always drawn whole.
+  void SetTiledDrawing(bool on);
+  bool TiledDrawing() const { return FTiledDrawing; }
+  // Whether the back buffer shows the exact picture. Without a host (HostPost unset)
+  // every draw completes it at once; with one, pieces may follow on later draws.
+  bool PictureComplete() const;
+  // Whether worker threads still draw pieces for this view (the window or the ring
+  // around it drawn ahead).
+  bool DrawingPending() const;
+  // Bytes held by the cached pictures, the GF copies and the buffers.
+  int64_t CacheBytes() const;
+  // Stops the worker threads and forgets the work in progress; the next draw starts
+  // them again. A host calls it before it goes away; the destructor calls it too.
+  void StopDrawing();
 
   TGFRenderer& GFRenderer() const { return *FGFRenderer; }
   // Takes the new renderer (a null one changes nothing) and redraws the map in its style.
@@ -68,6 +98,8 @@ class TGFMapEditor : public TCairoPaintBox {
   double CellHalfHeight() const { return FCellHalfHeight; }
   // The zoom: new ranges and steps, then the selected GF comes to the centre.
   void SetCellRadius(double radius);
+  // Zooms to `radius` keeping the world point under the view point (px, py) in place.
+  void ZoomAround(double radius, double px, double py);
 
   TIntegerPoint SelectedCell() const { return FSelectedCell; }
   // Column kept in 0..100, row in 0..77. Neither repaints nor scrolls.
@@ -106,7 +138,13 @@ class TGFMapEditor : public TCairoPaintBox {
   // Back buffer rebuilds so far.
   int64_t RebuildCount() const { return FRebuildCount; }
 
+  // The left button selects (with Shift it toggles the mark); the middle button drags
+  // the map. Wheel and drag never change selection, marks or export region.
   void MouseDown(EMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseUp(EMouseButton button, TShiftState shift, int x, int y) override;
+  void MouseMove(TShiftState shift, int x, int y) override;
+  // Scrolls (Shift: horizontally); with Ctrl steps through the zoom tags around the pointer.
+  bool MouseWheel(const TWheelEvent& event) override;
   void KeyDown(int& key, TShiftState shift) override;
 
   // Exports; each returns true when the file was written. Failures are reported
@@ -171,9 +209,22 @@ class TGFMapEditor : public TCairoPaintBox {
   bool IsVisible(const TWindow& window, TDoublePoint origin) const;
   std::optional<TIntegerPoint> HitCell(double px, double py);
 
+  struct TTiledDrawing;
+
   void ScrollBarChange(TScrollBarState& sender);
   void RecreateBackBuffer();
+  // The plain full rebuild: every visible GF drawn from the map into the back buffer.
   void RebuildBackBuffer(const TWindow& window);
+  bool UsesTiles() const;
+  // Puts the back buffer together from cached pieces, drawing the missing ones.
+  void ComposeTiled(const TWindow& window);
+  // The column's number along the top.
+  void DrawColumnLabel(cairo_t* cr, int32_t x, const TWindow& window);
+  void DrawRowLabels(cairo_t* cr, const TWindow& window);
+  // Applies a new radius: ranges and steps, no scrolling.
+  void ApplyRadius(double radius);
+  // Moves both scroll positions by whole pixels with one repaint.
+  void ScrollBy(double dx, double dy);
   void HexagonPath(cairo_t* cr, TDoublePoint origin);
   void MarksChanged();
 
@@ -208,4 +259,17 @@ class TGFMapEditor : public TCairoPaintBox {
   int64_t FRebuildCount = 0;
   // Stands in for the unmarked cells of the marked-GF exports.
   std::unique_ptr<TGF> EmptyGF;
+
+  bool FTiledDrawing = true;
+  std::shared_ptr<TTiledDrawing> Tiled;
+  // Middle-button drag: where it started and the scroll positions then.
+  bool Dragging = false;
+  int DragX = 0;
+  int DragY = 0;
+  int DragHorz = 0;
+  int DragVert = 0;
+  // Parts of wheel turns not acted on yet.
+  double WheelZoomRest = 0;
+  double WheelRestX = 0;
+  double WheelRestY = 0;
 };

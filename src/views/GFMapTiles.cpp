@@ -1,0 +1,286 @@
+// Pens, per-pass drawing, picture comparison, draw jobs and the worker threads of the
+// tiled world map picture.
+#include "views/GFMapTiles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+#if defined(__linux__)
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
+void TGFPen::Apply(cairo_t* cr) const {
+  cairo_set_line_cap(cr, Cap);
+  cairo_set_line_join(cr, Join);
+  cairo_set_line_width(cr, Width);
+  cairo_set_miter_limit(cr, MiterLimit);
+  cairo_set_source_rgba(cr, Red, Green, Blue, Alpha);
+}
+
+TGFPen TGFPen::Of(cairo_t* cr) {
+  TGFPen pen;
+  pen.Cap = cairo_get_line_cap(cr);
+  pen.Join = cairo_get_line_join(cr);
+  pen.Width = cairo_get_line_width(cr);
+  pen.MiterLimit = cairo_get_miter_limit(cr);
+  if (cairo_pattern_get_rgba(cairo_get_source(cr), &pen.Red, &pen.Green, &pen.Blue, &pen.Alpha) !=
+      CAIRO_STATUS_SUCCESS) {
+    pen.Red = pen.Green = pen.Blue = 0;
+    pen.Alpha = 1;
+  }
+  return pen;
+}
+
+TGFPens MapPassPens(ERenderStyle style, double R) {
+  const std::unique_ptr<TGFRenderer> renderer = CreateGFRenderer(style);
+  const TCairoSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1));
+  const TCairoContextPtr context(cairo_create(surface.get()));
+  cairo_t* cr = context.get();
+  // Only the state left behind counts, not the pixels.
+  cairo_rectangle(cr, 0, 0, 0, 0);
+  cairo_clip(cr);
+  const TGF empty;
+  TGFPens pens;
+  renderer->DrawKFs(cr, empty, 0, 0, R);
+  renderer->DrawGF(cr, empty, 0, 0, R);
+  pens[MapPassContents] = TGFPen::Of(cr);
+  renderer->DrawLabels(cr, empty, 0, 0, R);
+  pens[MapPassLabels] = TGFPen::Of(cr);
+  renderer->DrawOutline(cr, empty, 0, 0, R);
+  pens[MapPassOutlines] = TGFPen::Of(cr);
+  return pens;
+}
+
+void DrawMapPass(cairo_t* cr, TGFRenderer& renderer, const TGFPen& pen, EMapPass pass, const TGF& gf, double x,
+                 double y, double R) {
+  cairo_save(cr);
+  pen.Apply(cr);
+  switch (pass) {
+    case MapPassContents:
+      renderer.DrawKFs(cr, gf, x, y, R);
+      renderer.DrawGF(cr, gf, x, y, R);
+      break;
+    case MapPassLabels: renderer.DrawLabels(cr, gf, x, y, R); break;
+    case MapPassOutlines: renderer.DrawOutline(cr, gf, x, y, R); break;
+  }
+  cairo_restore(cr);
+}
+
+namespace {
+
+bool SameKf(const TKf& p, const TKf& q) {
+  return p.Terrain() == q.Terrain() && p.TradeCenter() == q.TradeCenter() && p.Building() == q.Building() &&
+         p.SpecialBuilding() == q.SpecialBuilding() && p.Slope == q.Slope && p.River == q.River &&
+         p.Rapids == q.Rapids && p.Wall == q.Wall && p.Pass == q.Pass && p.Road == q.Road && p.Gate == q.Gate &&
+         p.Cliff == q.Cliff && p.Passage == q.Passage && p.Bridge == q.Bridge && p.Landing == q.Landing &&
+         p.Trench == q.Trench && p.Wadi == q.Wadi && p.Channel == q.Channel;
+}
+
+// What a protocol label lists of a KF.
+bool SameLabelItems(const TKf& p, const TKf& q) {
+  return p.TradeCenter() == q.TradeCenter() && p.Building() == q.Building() &&
+         p.SpecialBuilding() == q.SpecialBuilding() && p.Wall == q.Wall && p.Trench == q.Trench;
+}
+
+}  // namespace
+
+bool SameMapPicture(const TGF& a, const TGF& b) {
+  if (!(a.Coord == b.Coord) || a.TradeCenters != b.TradeCenters) return false;
+  for (int n = 1; n <= KFCount; ++n)
+    if (!SameKf(a.Kf(n), b.Kf(n))) return false;
+  return true;
+}
+
+std::vector<TLogicalRect> ChangedGFAreas(const TGF& before, const TGF& after, ERenderStyle style, double R) {
+  std::vector<TLogicalRect> areas;
+  TClassicGFRenderer geometry;
+  geometry.SetGFRadius(R);
+  const double k = geometry.KFRadius();
+  bool labelChanged = !(before.Coord == after.Coord) || before.TradeCenters != after.TradeCenters;
+  for (int n = 1; n <= KFCount; ++n) {
+    const TKf& p = before.Kf(n);
+    const TKf& q = after.Kf(n);
+    if (SameKf(p, q)) continue;
+    // Terrain and symbols stay near the KF; features on a side reach a little past
+    // the neighbouring KF's centre line.
+    const bool features = p.Slope != q.Slope || p.River != q.River || p.Rapids != q.Rapids || p.Wall != q.Wall ||
+                          p.Pass != q.Pass || p.Road != q.Road || p.Gate != q.Gate || p.Cliff != q.Cliff ||
+                          p.Passage != q.Passage || p.Bridge != q.Bridge || p.Landing != q.Landing ||
+                          p.Trench != q.Trench || p.Wadi != q.Wadi || p.Channel != q.Channel;
+    const double reach = (features ? 1.6 : 1.15) * k;
+    const TDoublePoint c = geometry.KFCentreOffset(n);
+    areas.push_back({c.X - reach, c.Y - reach, c.X + reach, c.Y + reach});
+    if (!SameLabelItems(p, q)) labelChanged = true;
+  }
+  if (labelChanged && style == RenderStyleProtocol)
+    areas.push_back({0.2 * R, -GFReach(style).Top * R, (2 + GFReach(style).Right) * R, 1.0 * R});
+  return areas;
+}
+
+TDeviceRect TDeviceRect::Intersection(const TDeviceRect& o) const {
+  TDeviceRect r{std::max(X0, o.X0), std::max(Y0, o.Y0), std::min(X1, o.X1), std::min(Y1, o.Y1)};
+  if (r.Empty()) return {};
+  return r;
+}
+
+TDeviceRect TDeviceRect::Union(const TDeviceRect& o) const {
+  if (Empty()) return o;
+  if (o.Empty()) return *this;
+  return {std::min(X0, o.X0), std::min(Y0, o.Y0), std::max(X1, o.X1), std::max(Y1, o.Y1)};
+}
+
+std::vector<TDeviceRect> SubtractRect(const TDeviceRect& rect, const TDeviceRect& cut) {
+  const TDeviceRect inner = rect.Intersection(cut);
+  if (inner.Empty()) return {rect};
+  std::vector<TDeviceRect> parts;
+  const auto add = [&](TDeviceRect r) {
+    if (!r.Empty()) parts.push_back(r);
+  };
+  add({rect.X0, rect.Y0, rect.X1, inner.Y0});    // above
+  add({rect.X0, inner.Y1, rect.X1, rect.Y1});    // below
+  add({rect.X0, inner.Y0, inner.X0, inner.Y1});  // left
+  add({inner.X1, inner.Y0, rect.X1, inner.Y1});  // right
+  return parts;
+}
+
+TGFReach GFReach(ERenderStyle style) {
+  return {0.12, 0.16, style == RenderStyleProtocol ? 0.25 : 0.12, 0.09};
+}
+
+TDeviceRect GFDeviceExtent(double x, double y, double R, double scale, ERenderStyle style) {
+  const TGFReach reach = GFReach(style);
+  const double e = R * std::sqrt(3.0) / 2;
+  return {static_cast<int64_t>(std::floor(x - reach.Left * R * scale)) - GFReachPixels,
+          static_cast<int64_t>(std::floor(y - reach.Top * R * scale)) - GFReachPixels,
+          static_cast<int64_t>(std::ceil(x + (2 + reach.Right) * R * scale)) + GFReachPixels,
+          static_cast<int64_t>(std::ceil(y + (2 * e + reach.Bottom * R) * scale)) + GFReachPixels};
+}
+
+int64_t GFDeviceMargin(double R, double scale) {
+  const TGFReach reach = GFReach(RenderStyleProtocol);
+  return static_cast<int64_t>(std::ceil((2 + reach.Left + reach.Right) * R * scale)) + 2 * GFReachPixels + 2;
+}
+
+void CopyPixels(cairo_surface_t* to, int64_t toX, int64_t toY, cairo_surface_t* from, int64_t fromX, int64_t fromY,
+                int64_t width, int64_t height) {
+  const int64_t toW = cairo_image_surface_get_width(to);
+  const int64_t toH = cairo_image_surface_get_height(to);
+  const int64_t fromW = cairo_image_surface_get_width(from);
+  const int64_t fromH = cairo_image_surface_get_height(from);
+  // Clip against both surfaces.
+  if (toX < 0) {
+    fromX -= toX;
+    width += toX;
+    toX = 0;
+  }
+  if (toY < 0) {
+    fromY -= toY;
+    height += toY;
+    toY = 0;
+  }
+  if (fromX < 0) {
+    toX -= fromX;
+    width += fromX;
+    fromX = 0;
+  }
+  if (fromY < 0) {
+    toY -= fromY;
+    height += fromY;
+    fromY = 0;
+  }
+  width = std::min({width, toW - toX, fromW - fromX});
+  height = std::min({height, toH - toY, fromH - fromY});
+  if (width <= 0 || height <= 0) return;
+  cairo_surface_flush(from);
+  cairo_surface_flush(to);
+  const int toStride = cairo_image_surface_get_stride(to);
+  const int fromStride = cairo_image_surface_get_stride(from);
+  unsigned char* toData = cairo_image_surface_get_data(to);
+  const unsigned char* fromData = cairo_image_surface_get_data(from);
+  for (int64_t row = 0; row < height; ++row)
+    std::memcpy(toData + (toY + row) * toStride + toX * 4, fromData + (fromY + row) * fromStride + fromX * 4,
+                static_cast<size_t>(width) * 4);
+  cairo_surface_mark_dirty_rectangle(to, static_cast<int>(toX), static_cast<int>(toY), static_cast<int>(width),
+                                     static_cast<int>(height));
+}
+
+void TMapDrawJob::Draw(TGFRenderer& renderer) {
+  TCairoSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(Rect.Width() + 2 * Margin),
+                                                      static_cast<int>(Rect.Height() + 2 * Margin)));
+  cairo_surface_set_device_scale(surface.get(), Scale, Scale);
+  {
+    const TCairoContextPtr context(cairo_create(surface.get()));
+    cairo_t* cr = context.get();
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    renderer.SetGFRadius(R);
+    for (const EMapPass pass : {MapPassContents, MapPassLabels, MapPassOutlines})
+      for (const TMapJobCell& cell : Cells) {
+        if (Cancelled.load(std::memory_order_relaxed)) return;
+        DrawMapPass(cr, renderer, Pens[pass], pass, *cell.GF, cell.OriginX - Left, cell.OriginY - Top, R);
+      }
+  }
+  cairo_surface_flush(surface.get());
+  Result = std::move(surface);
+}
+
+TMapDrawWorkers::TMapDrawWorkers(int threads) {
+  for (int i = 0; i < std::max(threads, 1); ++i) Threads.emplace_back([this] { Run(); });
+}
+
+TMapDrawWorkers::~TMapDrawWorkers() {
+  {
+    std::lock_guard lock(Mutex);
+    Stopping = true;
+    Queue.clear();
+  }
+  Wake.notify_all();
+  for (std::thread& thread : Threads) thread.join();
+}
+
+int TMapDrawWorkers::DefaultThreadCount() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores == 0 ? 2 : static_cast<int>(std::clamp(cores, 1u, 4u));
+}
+
+void TMapDrawWorkers::Submit(std::shared_ptr<TMapDrawJob> job) {
+  {
+    std::lock_guard lock(Mutex);
+    Queue.push_back(std::move(job));
+  }
+  Wake.notify_one();
+}
+
+void TMapDrawWorkers::Run() {
+#if defined(__linux__)
+  // The event loop's thread comes first, so that the view follows the hand while
+  // pieces are drawn: workers do not preempt it when they wake, and yield to it.
+  const sched_param batch{};
+  pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+#endif
+  std::array<std::unique_ptr<TGFRenderer>, 3> renderers;
+  for (;;) {
+    std::shared_ptr<TMapDrawJob> job;
+    {
+      std::unique_lock lock(Mutex);
+      Wake.wait(lock, [this] { return Stopping || !Queue.empty(); });
+      if (Stopping) return;
+      const auto first =
+          std::min_element(Queue.begin(), Queue.end(), [](const auto& a, const auto& b) { return a->RunsBefore(*b); });
+      job = std::move(*first);
+      Queue.erase(first);
+    }
+    if (!job->Cancelled.load()) {
+      std::unique_ptr<TGFRenderer>& renderer = renderers[job->Style];
+      if (!renderer) renderer = CreateGFRenderer(job->Style);
+      job->Draw(*renderer);
+    }
+    if (job->Finished) job->Finished();
+  }
+}
