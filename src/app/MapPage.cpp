@@ -23,12 +23,15 @@ void TMapPageForm::FormCreate() {
     MapViewMouseMove(sender, shift, x, y);
   };
   const auto mouseLeave = [this](TCairoPaintBox& sender) { MapViewMouseLeave(sender); };
+  // A zoom by Ctrl+wheel shows in the status line as a zoom from the menu does.
+  const auto zoomChanged = [this](TGFMapEditor&) { UpdateStatusBar(); };
   StygienMapEditor = std::make_unique<TGFMapEditor>();
   StygienMapEditor->CenterOn(50, 26);
   StygienMapEditor->PlaneName = "Stygien";
   StygienMapEditor->Dialogs = Dialogs;
   StygienMapEditor->OnMouseMove = mouseMove;
   StygienMapEditor->OnMouseLeave = mouseLeave;
+  StygienMapEditor->OnZoomChanged = zoomChanged;
 
   EldrienMapEditor = std::make_unique<TGFMapEditor>();
   EldrienMapEditor->CenterOn(50, 25);
@@ -37,6 +40,7 @@ void TMapPageForm::FormCreate() {
   EldrienMapEditor->Dialogs = Dialogs;
   EldrienMapEditor->OnMouseMove = mouseMove;
   EldrienMapEditor->OnMouseLeave = mouseLeave;
+  EldrienMapEditor->OnZoomChanged = zoomChanged;
 
   for (TMenuItemState* item : {&LoadIntoGFEditorMenuItem, &Separator1MenuItem, &CutMenuItem, &CopyMenuItem,
                                &PasteMenuItem, &Separator2MenuItem, &MarkMenuItem, &ClearMarksMenuItem,

@@ -225,6 +225,17 @@ TEST_F(StatusBarTest, ShowsTheWorldTheGFUnderThePointerAndTheZoom) {
   EXPECT_EQ(Status(), "Eldrien   Zoom 100 %");
 }
 
+TEST_F(StatusBarTest, AZoomByTheWheelShowsAtOnce) {
+  ShowWorld(TMapPageForm::StygienPageIndex);
+  TWheelEvent wheel;
+  wheel.Shift = ssCtrl;
+  wheel.X = Width / 2;
+  wheel.Y = Height / 2;
+  wheel.StepsY = 1;
+  ASSERT_TRUE(StygienView().MouseWheel(wheel));
+  EXPECT_EQ(Status(), "Stygien   Zoom 125 %");
+}
+
 TEST_F(StatusBarTest, BesideTheGridNoCoordinateIsShownButOnGF00ItIs) {
   StygienView().CenterOn(0, 0);
   const double R = 64;
