@@ -1,5 +1,6 @@
 // The GF editor page's top strip: statistics, trade-center entries, owners and notes
 // of the whole GF.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -12,9 +13,9 @@ namespace {
 // "12 (25,00%)": the count, then the ratio in percent with two decimals.
 std::string CountAndRatio(int32_t count, double ratio, const std::string& decimalSeparator) {
   const long hundredths = std::lrint(ratio * 10000.0);
-  std::string decimals = std::to_string(hundredths % 100);
-  if (decimals.size() < 2) decimals.insert(0, "0");
-  return std::to_string(count) + " (" + std::to_string(hundredths / 100) + decimalSeparator + decimals + "%)";
+  const long decimals = hundredths % 100;
+  return std::to_string(count) + " (" + std::to_string(hundredths / 100) + decimalSeparator +
+         (decimals < 10 ? "0" : "") + std::to_string(decimals) + "%)";
 }
 
 bool AllDigits(const std::string& text) {
@@ -150,12 +151,11 @@ void TKFEditForm::GFTradeCenterKFEditEditingDone(TControlState&) {
   // Only digits can be typed; anything else counts as no number.
   if (!AllDigits(text)) text.clear();
   if (!text.empty()) {
+    // Clamped into 1..48; more than two digits after the leading zeros is too big.
     const size_t first = text.find_first_not_of('0');
-    const std::string digits = first == std::string::npos ? "0" : text.substr(first);
-    if (digits == "0")
-      text = "1";
-    else if (digits.size() > 2 || std::stoi(digits) > 48)
-      text = "48";
+    const size_t digits = first == std::string::npos ? 0 : text.size() - first;
+    const int number = digits == 0 ? 0 : digits > 2 ? 49 : std::stoi(text.substr(first));
+    if (number < 1 || number > 48) text = std::to_string(std::clamp(number, 1, 48));
   }
   GFTradeCenterKFEdit.SetText(text);
   if (TGFTradeCenterInfo* entry = CurrentTradeCenterEntry()) {
