@@ -331,6 +331,24 @@ void Edit(benchmark::State& state, TCase c) {
   if (!view.PictureComplete()) state.SkipWithError("picture not complete");
 }
 
+// A whole GF replaced (a paste, a cut, an undo), to the exact picture.
+void Paste(benchmark::State& state, TCase c) {
+  TGFMapEditor& view = SharedView(c);
+  view.Invalidate();
+  TGFMap& map = c.World->Get();
+  std::unique_ptr<TGF> other = std::make_unique<TGF>(map.getElement(50, 27));
+  std::unique_ptr<TGF> original = std::make_unique<TGF>(map.getElement(50, 26));
+  other->Coord = original->Coord;
+  int i = 0;
+  for (auto _ : state) {
+    view.SelectCell(50, 26);
+    view.SetSelectedGF(std::make_unique<TGF>(++i % 2 ? *other : *original));
+  }
+  map.setElement(50, 26, std::make_unique<TGF>(*original));
+  view.GFChanged(50, 26);
+  if (!view.PictureComplete()) state.SkipWithError("picture not complete");
+}
+
 void Register() {
   const ERenderStyle styles[] = {RenderStyleClassic, RenderStyleSimplified, RenderStyleProtocol};
   const int radii[] = {16, 32, 64, 128};
@@ -359,6 +377,8 @@ void Register() {
         }
         add("BM_MapViewWarmScroll/" + suffix, warm, Iterations(c, 16));
         add("BM_MapViewEdit/" + suffix, edit, Iterations(c, 8));
+        const auto paste = [c](benchmark::State& s) { Paste(s, c); };
+        add("BM_MapViewPaste/" + suffix, paste, Iterations(c, 8));
       }
 }
 

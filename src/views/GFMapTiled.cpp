@@ -92,6 +92,8 @@ struct TGFMapEditor::TTiledDrawing : std::enable_shared_from_this<TTiledDrawing>
   TGFMapEditor& View;
   std::optional<TKey> Key;
   TGFPens Pens{};
+  // Where any GF's drawing may put ink, relative to its origin.
+  std::vector<TLogicalRect> Footprint;
   // Pieces are drawn across tiles, so the size of a tile only sets how finely the
   // picture is kept and freed.
   int64_t TileSize = 256;
@@ -149,6 +151,7 @@ struct TGFMapEditor::TTiledDrawing : std::enable_shared_from_this<TTiledDrawing>
   }
 
   // Calls f(x, y) for every GF whose drawing may touch rect, in the map's drawing order.
+  // The others would leave every pixel of rect as it is.
   template <class F>
   void ForCellsTouching(const TDeviceRect& rect, const TPhase& phase, F&& f) const {
     const double r = R();
@@ -170,8 +173,11 @@ struct TGFMapEditor::TTiledDrawing : std::enable_shared_from_this<TTiledDrawing>
           std::max(0, static_cast<int32_t>(std::floor(((top - 2 * e - reach.Bottom * r - slack) / e - 100 + x) / 2)));
       const int32_t y1 = std::min(
           TGFMap::Rows - 1, static_cast<int32_t>(std::ceil(((bottom + reach.Top * r + slack) / e - 100 + x) / 2)));
-      for (int32_t y = y0; y <= y1; ++y)
-        if (CellRect(x, y, phase).Intersects(rect)) f(x, y);
+      for (int32_t y = y0; y <= y1; ++y) {
+        if (!CellRect(x, y, phase).Intersects(rect)) continue;
+        const TDoublePoint o = WorldOrigin(x, y, r);
+        if (FootprintTouches(Footprint, o.X * s - phase.X, o.Y * s - phase.Y, s, rect)) f(x, y);
+      }
     }
   }
 
@@ -229,6 +235,7 @@ struct TGFMapEditor::TTiledDrawing : std::enable_shared_from_this<TTiledDrawing>
     DropPictures();
     Key = key;
     Pens = MapPassPens(key.Style, key.R);
+    Footprint = GFFootprint(key.Style, key.R);
     LabelsClear.reset();
   }
 
@@ -273,10 +280,7 @@ struct TGFMapEditor::TTiledDrawing : std::enable_shared_from_this<TTiledDrawing>
       if (!areas) return std::vector<TDeviceRect>{CellRect(x, y, phase)};
       std::vector<TDeviceRect> rects;
       for (const TLogicalRect& a : *areas)
-        rects.push_back({static_cast<int64_t>(std::floor((o.X + a.X0) * Scale() - phase.X)) - GFReachPixels,
-                         static_cast<int64_t>(std::floor((o.Y + a.Y0) * Scale() - phase.Y)) - GFReachPixels,
-                         static_cast<int64_t>(std::ceil((o.X + a.X1) * Scale() - phase.X)) + GFReachPixels,
-                         static_cast<int64_t>(std::ceil((o.Y + a.Y1) * Scale() - phase.Y)) + GFReachPixels});
+        rects.push_back(GFDeviceArea(a, o.X * Scale() - phase.X, o.Y * Scale() - phase.Y, Scale()));
       return rects;
     };
     for (auto& [id, tile] : Tiles)
@@ -310,8 +314,10 @@ struct TGFMapEditor::TTiledDrawing : std::enable_shared_from_this<TTiledDrawing>
     }
   }
 
-  void TrackChanges() {
-    if (!Map) return;
+  // Returns whether every copy was compared with the map.
+  bool TrackChanges() {
+    if (!Map) return false;
+    const bool compared = MapMayHaveChanged;
     if (MapMayHaveChanged) {
       MapMayHaveChanged = false;
       for (int32_t x = 0; x < TGFMap::Columns; ++x)
@@ -327,6 +333,7 @@ struct TGFMapEditor::TTiledDrawing : std::enable_shared_from_this<TTiledDrawing>
     }
     for (const TIntegerPoint& p : ChangedCells) CellChanged(p.X, p.Y);
     ChangedCells.clear();
+    return compared;
   }
 
   // --- Jobs --------------------------------------------------------------------
@@ -393,21 +400,24 @@ struct TGFMapEditor::TTiledDrawing : std::enable_shared_from_this<TTiledDrawing>
     return tile;
   }
 
-  // Joins rectangles that share a whole side, so that fewer GFs are drawn twice.
-  static void MergeRects(std::vector<TDeviceRect>& rects) {
+  // Draws rectangles as one where that costs less than drawing them apart, so that
+  // the GFs around a change are not drawn again for each of its parts. Nothing is
+  // joined across a rectangle that a job draws now.
+  void MergeRects(std::vector<TDeviceRect>& rects, const std::vector<TDeviceRect>& busy) const {
+    // Roughly what drawing a rectangle costs: its surface, with the margin on the left,
+    // on the right and above, where every GF reaching into it is drawn.
+    const int64_t margin = GFDeviceMargin(R(), Scale());
+    const auto cost = [margin](const TDeviceRect& r) { return (r.Width() + 2 * margin) * (r.Height() + margin); };
     for (bool merged = true; merged;) {
       merged = false;
       for (size_t i = 0; i < rects.size() && !merged; ++i)
         for (size_t j = i + 1; j < rects.size() && !merged; ++j) {
-          const TDeviceRect& a = rects[i];
-          const TDeviceRect& b = rects[j];
-          const bool stacked = a.X0 == b.X0 && a.X1 == b.X1 && (a.Y1 == b.Y0 || b.Y1 == a.Y0);
-          const bool sideBySide = a.Y0 == b.Y0 && a.Y1 == b.Y1 && (a.X1 == b.X0 || b.X1 == a.X0);
-          if (stacked || sideBySide) {
-            rects[i] = a.Union(b);
-            rects.erase(rects.begin() + static_cast<ptrdiff_t>(j));
-            merged = true;
-          }
+          const TDeviceRect both = rects[i].Union(rects[j]);
+          if (cost(both) > cost(rects[i]) + cost(rects[j])) continue;
+          if (std::any_of(busy.begin(), busy.end(), [&](const TDeviceRect& b) { return b.Intersects(both); })) continue;
+          rects[i] = both;
+          rects.erase(rects.begin() + static_cast<ptrdiff_t>(j));
+          merged = true;
         }
     }
   }
@@ -418,6 +428,7 @@ struct TGFMapEditor::TTiledDrawing : std::enable_shared_from_this<TTiledDrawing>
                       bool createTiles, std::vector<std::shared_ptr<TMapDrawJob>>& jobs) {
     const int64_t T = TileSize;
     std::vector<TDeviceRect> parts;
+    std::vector<TDeviceRect> busyRects;
     const int64_t tileBytes = T * T * 4;
     for (int64_t j = FloorDiv(wanted.Y0, T); j <= FloorDiv(wanted.Y1 - 1, T); ++j)
       for (int64_t i = FloorDiv(wanted.X0, T); i <= FloorDiv(wanted.X1 - 1, T); ++i) {
@@ -425,6 +436,7 @@ struct TGFMapEditor::TTiledDrawing : std::enable_shared_from_this<TTiledDrawing>
         if (!createTiles && !Tiles.contains(id) && Bytes() + tileBytes > CacheLimit - Headroom) continue;
         TTile& tile = GetTile(phase, i, j);
         tile.LastUse = ++Clock;
+        for (const TMapDrawJob* job : tile.Drawing) busyRects.push_back(job->Rect);
         for (size_t k = 0; k < tile.Pending.size();) {
           const TDeviceRect pending = tile.Pending[k];
           const TDeviceRect part = pending.Intersection(wanted);
@@ -439,7 +451,7 @@ struct TGFMapEditor::TTiledDrawing : std::enable_shared_from_this<TTiledDrawing>
           parts.push_back(part);
         }
       }
-    MergeRects(parts);
+    MergeRects(parts, busyRects);
     const int workers = Workers ? Workers->ThreadCount() : TMapDrawWorkers::DefaultThreadCount();
     // Pieces of a few GFs across at least; one area alone is shared by the workers. Cuts
     // run across the shorter side, where fewer GFs are drawn twice. With a host, more
@@ -468,8 +480,11 @@ struct TGFMapEditor::TTiledDrawing : std::enable_shared_from_this<TTiledDrawing>
         job->Distance = Distance(piece, screen);
         for (int64_t tj = FloorDiv(piece.Y0, T); tj <= FloorDiv(piece.Y1 - 1, T); ++tj)
           for (int64_t ti = FloorDiv(piece.X0, T); ti <= FloorDiv(piece.X1 - 1, T); ++ti) {
+            // Joined rectangles may cross tiles that were left out for memory.
             const std::string id = TileId(phase, ti, tj);
-            Tiles.at(id).Drawing.push_back(job.get());
+            const auto tile = Tiles.find(id);
+            if (tile == Tiles.end()) continue;
+            tile->second.Drawing.push_back(job.get());
             job->TileIds.push_back(id);
           }
         jobs.push_back(std::move(job));
@@ -780,10 +795,10 @@ void TGFMapEditor::ComposeTiled(const TWindow& window) {
   const TDeviceRect screen{x0, y0, x0 + cairo_image_surface_get_width(BackBufferSurface.get()),
                            y0 + cairo_image_surface_get_height(BackBufferSurface.get())};
 
-  t.TrackChanges();
+  const bool comparedAll = t.TrackChanges();
   // The plain rebuild asks the map for every visible cell and draws what it finds; so
   // does this one: a visible GF that differs from its copy is drawn again, even where
-  // no change was reported.
+  // no change was reported. The copies that are left were just compared.
   if (FNeedsRebuild)
     for (int32_t x = 0; x < TGFMap::Columns; ++x)
       for (int32_t y = 0; y < TGFMap::Rows; ++y) {
@@ -791,7 +806,7 @@ void TGFMapEditor::ComposeTiled(const TWindow& window) {
         const TGF& gf = GFMap->getElement(x, y);
         const std::shared_ptr<const TGF>& copy =
             t.Snapshots[static_cast<size_t>(x) * TGFMap::Rows + static_cast<size_t>(y)];
-        if (copy && !SameMapPicture(*copy, gf)) t.CellChanged(x, y);
+        if (copy && !comparedAll && !SameMapPicture(*copy, gf)) t.CellChanged(x, y);
       }
 
   const TCairoContextPtr context(cairo_create(BackBufferSurface.get()));

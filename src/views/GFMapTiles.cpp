@@ -96,30 +96,68 @@ bool SameMapPicture(const TGF& a, const TGF& b) {
   return true;
 }
 
+namespace {
+
+// Around a KF's centre, in KF radii: terrain and symbols stay near the KF; features on
+// a side reach a little past the neighbouring KF's centre line.
+constexpr double TerrainReach = 1.15;
+constexpr double FeatureReach = 1.6;
+
+TLogicalRect AroundKF(const TGFRenderer& geometry, int n, double reach) {
+  const TDoublePoint c = geometry.KFCentreOffset(n);
+  const double r = reach * geometry.KFRadius();
+  return {c.X - r, c.Y - r, c.X + r, c.Y + r};
+}
+
+// The protocol label of a GF at origin (0, 0).
+TLogicalRect LabelArea(double R) {
+  const TGFReach reach = GFReach(RenderStyleProtocol);
+  return {0.2 * R, -reach.Top * R, (2 + reach.Right) * R, 1.0 * R};
+}
+
+}  // namespace
+
 std::vector<TLogicalRect> ChangedGFAreas(const TGF& before, const TGF& after, ERenderStyle style, double R) {
   std::vector<TLogicalRect> areas;
   TClassicGFRenderer geometry;
   geometry.SetGFRadius(R);
-  const double k = geometry.KFRadius();
   bool labelChanged = !(before.Coord == after.Coord) || before.TradeCenters != after.TradeCenters;
   for (int n = 1; n <= KFCount; ++n) {
     const TKf& p = before.Kf(n);
     const TKf& q = after.Kf(n);
     if (SameKf(p, q)) continue;
-    // Terrain and symbols stay near the KF; features on a side reach a little past
-    // the neighbouring KF's centre line.
     const bool features = p.Slope != q.Slope || p.River != q.River || p.Rapids != q.Rapids || p.Wall != q.Wall ||
                           p.Pass != q.Pass || p.Road != q.Road || p.Gate != q.Gate || p.Cliff != q.Cliff ||
                           p.Passage != q.Passage || p.Bridge != q.Bridge || p.Landing != q.Landing ||
                           p.Trench != q.Trench || p.Wadi != q.Wadi || p.Channel != q.Channel;
-    const double reach = (features ? 1.6 : 1.15) * k;
-    const TDoublePoint c = geometry.KFCentreOffset(n);
-    areas.push_back({c.X - reach, c.Y - reach, c.X + reach, c.Y + reach});
+    areas.push_back(AroundKF(geometry, n, features ? FeatureReach : TerrainReach));
     if (!SameLabelItems(p, q)) labelChanged = true;
   }
-  if (labelChanged && style == RenderStyleProtocol)
-    areas.push_back({0.2 * R, -GFReach(style).Top * R, (2 + GFReach(style).Right) * R, 1.0 * R});
+  if (labelChanged && style == RenderStyleProtocol) areas.push_back(LabelArea(R));
   return areas;
+}
+
+std::vector<TLogicalRect> GFFootprint(ERenderStyle style, double R) {
+  TClassicGFRenderer geometry;
+  geometry.SetGFRadius(R);
+  std::vector<TLogicalRect> parts;
+  for (int n = 1; n <= KFCount; ++n) parts.push_back(AroundKF(geometry, n, FeatureReach));
+  // The outline with the stroke's width on either side, corners included; the slanted
+  // sides in short pieces, so that the parts hug them.
+  const double w = 0.15 * geometry.KFRadius();
+  const THexagon corners = geometry.GFHexagon(0, 0, R);
+  constexpr int Pieces = 8;
+  for (size_t i = 0; i < corners.size(); ++i) {
+    const TDoublePoint& a = corners[i];
+    const TDoublePoint& b = corners[(i + 1) % corners.size()];
+    for (int j = 0; j < Pieces; ++j) {
+      const TDoublePoint p{a.X + (b.X - a.X) * j / Pieces, a.Y + (b.Y - a.Y) * j / Pieces};
+      const TDoublePoint q{a.X + (b.X - a.X) * (j + 1) / Pieces, a.Y + (b.Y - a.Y) * (j + 1) / Pieces};
+      parts.push_back({std::min(p.X, q.X) - w, std::min(p.Y, q.Y) - w, std::max(p.X, q.X) + w, std::max(p.Y, q.Y) + w});
+    }
+  }
+  if (style == RenderStyleProtocol) parts.push_back(LabelArea(R));
+  return parts;
 }
 
 TDeviceRect TDeviceRect::Intersection(const TDeviceRect& o) const {
@@ -159,6 +197,19 @@ TDeviceRect GFDeviceExtent(double x, double y, double R, double scale, ERenderSt
           static_cast<int64_t>(std::floor(y - reach.Top * R * scale)) - GFReachPixels,
           static_cast<int64_t>(std::ceil(x + (2 + reach.Right) * R * scale)) + GFReachPixels,
           static_cast<int64_t>(std::ceil(y + (2 * e + reach.Bottom * R) * scale)) + GFReachPixels};
+}
+
+TDeviceRect GFDeviceArea(const TLogicalRect& area, double x, double y, double scale) {
+  return {static_cast<int64_t>(std::floor(x + area.X0 * scale)) - GFReachPixels,
+          static_cast<int64_t>(std::floor(y + area.Y0 * scale)) - GFReachPixels,
+          static_cast<int64_t>(std::ceil(x + area.X1 * scale)) + GFReachPixels,
+          static_cast<int64_t>(std::ceil(y + area.Y1 * scale)) + GFReachPixels};
+}
+
+bool FootprintTouches(const std::vector<TLogicalRect>& footprint, double x, double y, double scale,
+                      const TDeviceRect& rect) {
+  return std::any_of(footprint.begin(), footprint.end(),
+                     [&](const TLogicalRect& part) { return GFDeviceArea(part, x, y, scale).Intersects(rect); });
 }
 
 int64_t GFDeviceMargin(double R, double scale) {
@@ -210,8 +261,9 @@ void CopyPixels(cairo_surface_t* to, int64_t toX, int64_t toY, cairo_surface_t* 
 }
 
 void TMapDrawJob::Draw(TGFRenderer& renderer) {
+  // No margin below: rows cut off there change nothing above them.
   TCairoSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(Rect.Width() + 2 * Margin),
-                                                      static_cast<int>(Rect.Height() + 2 * Margin)));
+                                                      static_cast<int>(Rect.Height() + Margin)));
   cairo_surface_set_device_scale(surface.get(), Scale, Scale);
   {
     const TCairoContextPtr context(cairo_create(surface.get()));

@@ -68,6 +68,12 @@ struct TLogicalRect {
 // when what the label lists differs. Empty when the pictures are the same.
 std::vector<TLogicalRect> ChangedGFAreas(const TGF& before, const TGF& after, ERenderStyle style, double R);
 
+// Where the drawing of any GF of radius R at origin (0, 0) may put ink in the style:
+// around each KF (its terrain, symbols and the features on its sides), along the
+// outline and, in the protocol style, over the label. Pixels outside it keep what was
+// there before the GF was drawn.
+std::vector<TLogicalRect> GFFootprint(ERenderStyle style, double R);
+
 // A rectangle of device pixels; X and Y count from the origin of a device grid (the
 // window's, or the one that covers the whole world at one zoom).
 struct TDeviceRect {
@@ -106,10 +112,17 @@ inline constexpr int64_t GFReachPixels = 2;
 // Device pixels the drawing of a GF of radius R may touch, with its bounding-box
 // origin at device point (x, y).
 TDeviceRect GFDeviceExtent(double x, double y, double R, double scale, ERenderStyle style);
+// The device pixels of a GF's logical rectangle (relative to its origin, as in
+// ChangedGFAreas and GFFootprint) with the GF's origin at device point (x, y).
+TDeviceRect GFDeviceArea(const TLogicalRect& area, double x, double y, double scale);
+// Whether the footprint of a GF with its origin at device point (x, y) reaches into rect.
+bool FootprintTouches(const std::vector<TLogicalRect>& footprint, double x, double y, double scale,
+                      const TDeviceRect& rect);
 // A surface this many device pixels bigger than a rectangle on every side holds every
-// shape of every GF that touches the rectangle, in any style. cairo smooths a shape that the edge
-// of its surface cuts differently, in whole pixel rows of it, so pictures that must
-// match are drawn with no shape cut.
+// shape of every GF that touches the rectangle, in any style. cairo smooths a shape that
+// the left or right edge of its surface cuts differently, in whole pixel rows of it, and
+// one that the top edge cuts in the rows below, so pictures that must match are drawn
+// with no shape cut there. Cutting rows off at the bottom changes none of the rows above.
 int64_t GFDeviceMargin(double R, double scale);
 
 // Copies a rectangle between two RGB24 image surfaces, clipped to both.
@@ -134,14 +147,15 @@ struct TMapDrawJob {
   ERenderStyle Style = RenderStyleClassic;
   double R = 0;
   double Scale = 1;
-  // The rectangle to draw, and the margin drawn around it so that no shape touching
-  // it is cut.
+  // The rectangle to draw, and the margin drawn left of, right of and above it so that
+  // no shape touching it is cut there; the surface ends with Rect's last row.
   TDeviceRect Rect;
   int64_t Margin = 0;
   // World point of the drawing surface's top-left corner (Rect's corner less Margin).
   double Left = 0;
   double Top = 0;
   TGFPens Pens;
+  // The GFs whose footprint reaches into Rect.
   std::vector<TMapJobCell> Cells;
   // Order of drawing: lower tiers first, then the newest requests, then the nearest
   // to the middle of the window.
@@ -154,7 +168,7 @@ struct TMapDrawJob {
     return Distance < other.Distance;
   }
 
-  // Written by the worker: Rect with its margin.
+  // Written by the worker: Rect with its margin, Rect's top-left corner at (Margin, Margin).
   TCairoSurfacePtr Result;
   std::atomic<bool> Cancelled{false};
   // Runs on the worker thread once the job is drawn or given up; Result is null then.

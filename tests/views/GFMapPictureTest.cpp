@@ -214,6 +214,40 @@ TEST_F(GFMapPicture, ScrollsZoomsEditsPastesAndStylesGiveThePlainPicture) {
   Both("the world's corner", [](TGFMapEditor& v) { v.CenterOn(0, 0); });
 }
 
+// An edit is drawn again with only the GFs whose drawing reaches into the changed
+// area: KFs along every part of a GF's border, next to fully populated neighbours.
+TEST_F(GFMapPicture, EditsAlongTheBorderOfAGFGiveThePlainPicture) {
+  SetUpViews(360, 260);
+  // Corners and sides of the GF: the top row, the left and right corners, the bottom row.
+  const int kfs[] = {1, 4, 5, 9, 16, 22, 23, 30, 37, 43, 46, 48};
+  const std::vector<uint16_t> codes = fixtures::AllTerrainCodes();
+  int turn = 0;
+  for (const double R : {64.0, 48.0})
+    for (const ERenderStyle style : {RenderStyleClassic, RenderStyleSimplified, RenderStyleProtocol}) {
+      Both("style " + std::to_string(style) + " at R " + std::to_string(R), [&](TGFMapEditor& v) {
+        v.SetGFRenderer(CreateGFRenderer(style));
+        v.SelectCell(20, 15);
+        v.SetCellRadius(R);
+      });
+      for (const int n : kfs) {
+        ++turn;
+        Both("KF " + std::to_string(n), [&](TGFMapEditor& v) {
+          if (&v == &Tiled) {
+            TGF& gf = Map.getElement(20, 15);
+            gf.Kf(n).SetTerrain(TTerrain(codes[static_cast<size_t>(turn * 5) % codes.size()]));
+            for (int d = 0; d < 6; ++d)
+              if (KFNeighbour[n][d] == 0) gf.AddFeature(turn % 2 ? EdgePass : EdgeGate, n, d);
+          }
+          // Half of them reported, half found by comparing.
+          if (turn % 2)
+            v.GFChanged(20, 15);
+          else
+            v.InvalidateMap();
+        });
+      }
+    }
+}
+
 // Passes and gates on every side along the GF's border: drawings that reach beyond it.
 std::unique_ptr<TGF> BorderGF(uint16_t terrain) {
   auto gf = fixtures::UniformGF(terrain);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -102,6 +104,103 @@ TEST(GFMapTiles, EveryGFDrawingStaysInsideItsExtent) {
           EXPECT_GE(GFDeviceMargin(R, scale), std::max(extent.Width(), extent.Height()));
         }
       }
+}
+
+// Pieces of the picture are drawn only with the GFs whose footprint reaches into them,
+// so a GF must leave every pixel outside its footprint as it was, on any background.
+TEST(GFMapTiles, EveryGFDrawingStaysInsideItsFootprint) {
+  const std::vector<std::unique_ptr<TGF>> gfs = FarReachingGFs();
+  struct TSize {
+    double R;
+    double Scale;
+  };
+  for (const ERenderStyle style : {RenderStyleClassic, RenderStyleSimplified, RenderStyleProtocol})
+    for (const auto [R, scale] : {TSize{16, 1}, TSize{16, 2}, TSize{48, 1}, TSize{48, 2}, TSize{128, 1}}) {
+      SCOPED_TRACE(testing::Message() << "style " << int{style} << ", R " << R << ", scale " << scale);
+      const std::unique_ptr<TGFRenderer> renderer = CreateGFRenderer(style);
+      const TGFPens pens = MapPassPens(style, R);
+      const std::vector<TLogicalRect> footprint = GFFootprint(style, R);
+      const double origin = R;  // logical
+      const double x = (origin + 0.37) * scale;
+      const double y = (origin + 0.61) * scale;
+      const int side = static_cast<int>(4 * R * scale);
+      // The footprint's pixels.
+      std::vector<bool> inside(static_cast<size_t>(side) * side);
+      for (const TLogicalRect& part : footprint) {
+        const TDeviceRect area = GFDeviceArea(part, x, y, scale).Intersection({0, 0, side, side});
+        for (int64_t py = area.Y0; py < area.Y1; ++py)
+          for (int64_t px = area.X0; px < area.X1; ++px) inside[static_cast<size_t>(py * side + px)] = true;
+      }
+      for (const auto& gf : gfs)
+        for (const double background : {0.0, 1.0}) {
+          const TCairoSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, side, side));
+          cairo_surface_set_device_scale(surface.get(), scale, scale);
+          {
+            const TCairoContextPtr cr(cairo_create(surface.get()));
+            cairo_set_source_rgb(cr.get(), background, background, background);
+            cairo_paint(cr.get());
+            for (const EMapPass pass : {MapPassContents, MapPassLabels, MapPassOutlines})
+              DrawMapPass(cr.get(), *renderer, pens[pass], pass, *gf, origin + 0.37, origin + 0.61, R);
+          }
+          cairo_surface_flush(surface.get());
+          const uint32_t untouched = background > 0 ? 0xFFFFFF : 0;
+          int outside = 0;
+          std::string first;
+          for (int py = 0; py < side; ++py) {
+            const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface.get()) +
+                                                                static_cast<ptrdiff_t>(py) *
+                                                                    cairo_image_surface_get_stride(surface.get()));
+            for (int px = 0; px < side; ++px)
+              if ((row[px] & 0xFFFFFF) != untouched && !inside[static_cast<size_t>(py) * side + px]) {
+                if (outside++ == 0) first = std::to_string(px) + ", " + std::to_string(py);
+              }
+          }
+          EXPECT_EQ(outside, 0) << "first at " << first << " on background " << background;
+        }
+    }
+}
+
+// Pieces end with the last row they hold: cairo smooths a shape the same in every row
+// above the surface's bottom edge, wherever that edge cuts it.
+TEST(GFMapTiles, RowsCutOffBelowChangeNothingAbove) {
+  for (const ERenderStyle style : {RenderStyleClassic, RenderStyleSimplified, RenderStyleProtocol})
+    for (const double scale : {1.0, 1.5}) {
+      SCOPED_TRACE(testing::Message() << "style " << int{style} << ", scale " << scale);
+      const double R = 40;
+      const std::unique_ptr<TGFRenderer> renderer = CreateGFRenderer(style);
+      const TGFPens pens = MapPassPens(style, R);
+      const int width = static_cast<int>(8 * R * scale);
+      const int height = static_cast<int>(6 * R * scale);
+      // Two rows of GFs side by side, at fractions of a pixel.
+      std::vector<std::unique_ptr<TGF>> gfs;
+      for (uint32_t seed = 1; seed <= 6; ++seed) gfs.push_back(fixtures::RandomGF(seed * 31));
+      const auto draw = [&](int rows) {
+        TCairoSurfacePtr surface = WhiteSurface(width, rows, scale);
+        const TCairoContextPtr cr(cairo_create(surface.get()));
+        for (const EMapPass pass : {MapPassContents, MapPassLabels, MapPassOutlines})
+          for (size_t i = 0; i < gfs.size(); ++i)
+            DrawMapPass(cr.get(), *renderer, pens[pass], pass, *gfs[i], 0.3 + 1.5 * R * static_cast<double>(i % 3),
+                        0.45 + R * (static_cast<double>(i / 3) * 1.8 + 0.3 * static_cast<double>(i % 3)), R);
+        cairo_surface_flush(surface.get());
+        return surface;
+      };
+      const TCairoSurfacePtr whole = draw(height);
+      for (int rows = 3; rows < height; rows += 7) {
+        const TCairoSurfacePtr cut = draw(rows);
+        // As everywhere in the map picture, a unit per channel is allowed.
+        int differing = 0;
+        for (int y = 0; y < rows; ++y) {
+          const unsigned char* a = cairo_image_surface_get_data(whole.get()) +
+                                   static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(whole.get());
+          const unsigned char* b = cairo_image_surface_get_data(cut.get()) +
+                                   static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(cut.get());
+          for (int x = 0; x < width; ++x)
+            for (int c = 0; c < 3; ++c)
+              if (std::abs(a[4 * x + c] - b[4 * x + c]) > 1) ++differing;
+        }
+        EXPECT_EQ(differing, 0) << "with the surface cut after row " << rows;
+      }
+    }
 }
 
 TEST(GFMapTiles, ThePictureComparisonSeesEveryDrawnChangeAndNothingElse) {
