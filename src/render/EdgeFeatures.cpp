@@ -55,7 +55,7 @@ void TGFRenderer::HalfHexagonPath(cairo_t* cr, int n, int d, double x, double y,
 
 void TGFRenderer::DrawRiverFeature(cairo_t* cr, const TGF& gf, double x, double y, double R) {
   SetPen(cr, Colour(GFColourRiver), 0.3 * KFApothem(), CAIRO_LINE_CAP_ROUND);
-  ForEachSide(gf, &TKf::River, true, [&](int n, int d) { StrokeSegment(cr, KFSide(n, d, x, y, R)); });
+  ForEachSide(cr, gf, &TKf::River, true, [&](int n, int d) { StrokeSegment(cr, KFSide(n, d, x, y, R)); });
 }
 
 void TGFRenderer::DrawWadiFeature(cairo_t* cr, const TGF& gf, double x, double y, double R) {
@@ -64,13 +64,13 @@ void TGFRenderer::DrawWadiFeature(cairo_t* cr, const TGF& gf, double x, double y
   // Short dashes with round caps show as dots; they scale with R, not with the KF.
   const double dashes[2] = {R / 160, R / 20};
   cairo_set_dash(cr, dashes, 2, 0);
-  ForEachSide(gf, &TKf::Wadi, true, [&](int n, int d) { StrokeSegment(cr, KFSide(n, d, x, y, R)); });
+  ForEachSide(cr, gf, &TKf::Wadi, true, [&](int n, int d) { StrokeSegment(cr, KFSide(n, d, x, y, R)); });
   cairo_restore(cr);
 }
 
 void TGFRenderer::DrawWallFeature(cairo_t* cr, const TGF& gf, double x, double y, double R) {
   SetPen(cr, Colour(GFColourWall), 0.25 * KFApothem(), CAIRO_LINE_CAP_ROUND);
-  ForEachSide(gf, &TKf::Wall, false, [&](int n, int d) {
+  ForEachSide(cr, gf, &TKf::Wall, false, [&](int n, int d) {
     const TSegment side = KFSide(n, d, x, y, R);
     const TDoublePoint offset = KFCentreOffset(n);
     const double cx = x + offset.X;
@@ -87,14 +87,14 @@ void TGFRenderer::DrawWallFeature(cairo_t* cr, const TGF& gf, double x, double y
 
 void TGFRenderer::DrawPassFeature(cairo_t* cr, const TGF& gf, double x, double y, double R) {
   SetPen(cr, Colour(GFColourPass), 0.7 * KFApothem(), CAIRO_LINE_CAP_ROUND);
-  ForEachSide(gf, &TKf::Pass, true, [&](int n, int d) { StrokeSegment(cr, KFSide(n, d, x, y, R)); });
+  ForEachSide(cr, gf, &TKf::Pass, true, [&](int n, int d) { StrokeSegment(cr, KFSide(n, d, x, y, R)); });
 }
 
 void TGFRenderer::DrawSlopeFeature(cairo_t* cr, const TGF& gf, double x, double y, double) {
   const double a = KFApothem();
   const double k = KFRadius();
   SetPen(cr, Colour(GFColourSlope), 0.1 * a, CAIRO_LINE_CAP_ROUND);
-  ForEachSide(gf, &TKf::Slope, true, [&](int n, int d) {
+  ForEachSide(cr, gf, &TKf::Slope, true, [&](int n, int d) {
     const TDoublePoint offset = KFCentreOffset(n);
     BeginSideFrame(cr, {x + offset.X, y + offset.Y}, d);
     for (const double tick : {0.0, -0.3 * a, 0.3 * a}) Line(cr, tick, -1.2 * k, tick, -0.6 * k);
@@ -107,6 +107,8 @@ void TGFRenderer::DrawRoadFeature(cairo_t* cr, const TGF& gf, double x, double y
   const double k = KFRadius();
   for (int n = 1; n <= KFCount; ++n) {
     const unsigned road = gf.Kf(n).Road;
+    if (road == 0) continue;
+    const THiddenKF hidden(cr, *this, n);
     for (int d = 0; d < 6; ++d)
       if (HasSide(road, d)) StrokeSegment(cr, KFSide(n, d, x, y, R));
     // Bits 6..11: corner-to-corner lines through the centre; opposite flags coincide.
@@ -125,7 +127,7 @@ void TGFRenderer::DrawRoadFeature(cairo_t* cr, const TGF& gf, double x, double y
 void TGFRenderer::DrawGateFeature(cairo_t* cr, const TGF& gf, double x, double y, double) {
   const double k = KFRadius();
   SetPen(cr, Colour(GFColourGate), 0.2 * KFApothem(), CAIRO_LINE_CAP_ROUND);
-  ForEachSide(gf, &TKf::Gate, true, [&](int n, int d) {
+  ForEachSide(cr, gf, &TKf::Gate, true, [&](int n, int d) {
     const TDoublePoint offset = KFCentreOffset(n);
     BeginSideFrame(cr, {x + offset.X, y + offset.Y}, d);
     Line(cr, 0, -1.3 * k, 0, -0.4 * k);
@@ -137,7 +139,7 @@ void TGFRenderer::DrawBridgeFeature(cairo_t* cr, const TGF& gf, double x, double
   const double a = KFApothem();
   SetPen(cr, Colour(GFColourBridge), 0.15 * a, CAIRO_LINE_CAP_ROUND);
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  ForEachSide(gf, &TKf::Bridge, true, [&](int n, int d) {
+  ForEachSide(cr, gf, &TKf::Bridge, true, [&](int n, int d) {
     const TDoublePoint offset = KFCentreOffset(n);
     BeginBridgeFrame(cr, {x + offset.X, y + offset.Y}, d, a);
     cairo_move_to(cr, -0.5 * a, 0.3 * a);
@@ -151,7 +153,7 @@ void TGFRenderer::DrawBridgeFeature(cairo_t* cr, const TGF& gf, double x, double
 void TGFRenderer::DrawLandingFeature(cairo_t* cr, const TGF& gf, double x, double y, double) {
   const double a = KFApothem();
   SetPen(cr, Colour(GFColourLanding), 0.1 * a, CAIRO_LINE_CAP_ROUND);
-  ForEachSide(gf, &TKf::Landing, true, [&](int n, int d) {
+  ForEachSide(cr, gf, &TKf::Landing, true, [&](int n, int d) {
     const TDoublePoint offset = KFCentreOffset(n);
     BeginBridgeFrame(cr, {x + offset.X, y + offset.Y}, d, a);
     Line(cr, -0.3 * a, 0.3 * a, 0.3 * a, -0.3 * a);
@@ -162,7 +164,7 @@ void TGFRenderer::DrawLandingFeature(cairo_t* cr, const TGF& gf, double x, doubl
 
 void TGFRenderer::DrawCliffFeature(cairo_t* cr, const TGF& gf, double x, double y, double R) {
   SetPen(cr, Colour(GFColourCliff), 0.2 * KFApothem(), CAIRO_LINE_CAP_ROUND);
-  ForEachSide(gf, &TKf::Cliff, false, [&](int n, int d) {
+  ForEachSide(cr, gf, &TKf::Cliff, false, [&](int n, int d) {
     HalfHexagonPath(cr, n, d, x, y, R);
     SetColour(cr, KFRenderer().Colour(KFColourWater));
     cairo_fill(cr);
@@ -171,7 +173,7 @@ void TGFRenderer::DrawCliffFeature(cairo_t* cr, const TGF& gf, double x, double 
 
 void TGFRenderer::DrawPassageFeature(cairo_t* cr, const TGF& gf, double x, double y, double R) {
   SetPen(cr, Colour(GFColourPassage), 0.2 * KFApothem(), CAIRO_LINE_CAP_ROUND);
-  ForEachSide(gf, &TKf::Passage, false, [&](int n, int d) {
+  ForEachSide(cr, gf, &TKf::Passage, false, [&](int n, int d) {
     HalfHexagonPath(cr, n, d, x, y, R);
     cairo_set_source_rgb(cr, 0.7, 0.7, 0.7);
     cairo_fill(cr);
@@ -180,7 +182,7 @@ void TGFRenderer::DrawPassageFeature(cairo_t* cr, const TGF& gf, double x, doubl
 
 void TGFRenderer::DrawTrenchFeature(cairo_t* cr, const TGF& gf, double x, double y, double R) {
   SetPen(cr, Colour(GFColourTrench), 0.3 * KFApothem(), CAIRO_LINE_CAP_ROUND);
-  ForEachSide(gf, &TKf::Trench, true, [&](int n, int d) { StrokeSegment(cr, KFSide(n, d, x, y, R)); });
+  ForEachSide(cr, gf, &TKf::Trench, true, [&](int n, int d) { StrokeSegment(cr, KFSide(n, d, x, y, R)); });
 }
 
 void TGFRenderer::DrawChannelFeature(cairo_t* cr, const TGF& gf, double x, double y, double) {
@@ -189,6 +191,8 @@ void TGFRenderer::DrawChannelFeature(cairo_t* cr, const TGF& gf, double x, doubl
   const double spoke = std::sqrt(0.75 * k * k);
   for (int n = 1; n <= KFCount; ++n) {
     const unsigned channel = gf.Kf(n).Channel;
+    // The pen below is set for every KF, hidden or not.
+    const THiddenKF hidden(cr, *this, n, (channel & 0x3F) != 0);
     const TDoublePoint offset = KFCentreOffset(n);
     const double cx = x + offset.X;
     const double cy = y + offset.Y;
@@ -232,7 +236,7 @@ void TGFRenderer::DrawChannelFeature(cairo_t* cr, const TGF& gf, double x, doubl
 }
 
 void TGFRenderer::RapidsWaves(cairo_t* cr, const TGF& gf, double x, double y, double R) {
-  ForEachSide(gf, &TKf::Rapids, true, [&](int n, int d) {
+  ForEachSide(cr, gf, &TKf::Rapids, true, [&](int n, int d) {
     const TSegment side = KFSide(n, d, x, y, R);
     const TDoublePoint& A = side.A;
     const TDoublePoint& B = side.B;
@@ -262,7 +266,7 @@ void TGFRenderer::RapidsWaves(cairo_t* cr, const TGF& gf, double x, double y, do
 void TGFRenderer::DrawRapidsFeature(cairo_t* cr, const TGF& gf, double x, double y, double R) {
   const double a = KFApothem();
   SetPen(cr, Colour(GFColourRapids), 0 * a, CAIRO_LINE_CAP_ROUND);
-  ForEachSide(gf, &TKf::Rapids, false, [&](int n, int d) {
+  ForEachSide(cr, gf, &TKf::Rapids, false, [&](int n, int d) {
     HalfHexagonPath(cr, n, d, x, y, R);
     cairo_close_path(cr);
     cairo_stroke_preserve(cr);

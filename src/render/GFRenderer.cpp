@@ -86,9 +86,23 @@ void TGFRenderer::Paint(cairo_t* cr, const TGF& gf, double x, double y, double R
   DrawOutline(cr, gf, x, y, R);
 }
 
+TGFRenderer::THiddenKF::THiddenKF(cairo_t* cr, const TGFRenderer& renderer, int n, bool draws)
+    : FContext(!draws || renderer.KFShown(n) ? nullptr : cr) {
+  if (!FContext) return;
+  // The destination kept as it is: cairo builds the paths and sets the pen, but leaves
+  // every pixel alone. Nothing of the renderers sets an operator of its own.
+  FOperator = cairo_get_operator(FContext);
+  cairo_set_operator(FContext, CAIRO_OPERATOR_DEST);
+}
+
+TGFRenderer::THiddenKF::~THiddenKF() {
+  if (FContext) cairo_set_operator(FContext, FOperator);
+}
+
 void TGFRenderer::DrawKFs(cairo_t* cr, const TGF& gf, double x, double y, double R) {
   SetGFRadius(R);
   for (int n = 1; n <= KFCount; ++n) {
+    const THiddenKF hidden(cr, *this, n);
     const TDoublePoint offset = KFCentreOffset(n);
     FKFRenderer->Draw(cr, gf.Kf(n), x + offset.X, y + offset.Y, FKFRadius);
   }
@@ -132,6 +146,7 @@ void TGFRenderer::DrawOutline(cairo_t* cr, const TGF&, double x, double y, doubl
 
 void TGFRenderer::DrawTradeCenters(cairo_t* cr, const TGF& gf, double x, double y, double) {
   for (int n = 1; n <= KFCount; ++n) {
+    const THiddenKF hidden(cr, *this, n);
     const TDoublePoint offset = KFCentreOffset(n);
     DrawTradeCenterSymbol(*FSymbolRenderer, cr, gf.Kf(n).TradeCenter().TradeCenterType(), x + offset.X, y + offset.Y,
                           FKFRadius);
@@ -140,6 +155,7 @@ void TGFRenderer::DrawTradeCenters(cairo_t* cr, const TGF& gf, double x, double 
 
 void TGFRenderer::DrawBuildings(cairo_t* cr, const TGF& gf, double x, double y, double) {
   for (int n = 1; n <= KFCount; ++n) {
+    const THiddenKF hidden(cr, *this, n);
     const TDoublePoint offset = KFCentreOffset(n);
     const TBuilding& building = gf.Kf(n).Building();
     DrawBuildingSymbol(*FSymbolRenderer, cr, building.BuildingType(), building.Direction(), x + offset.X, y + offset.Y,
@@ -149,6 +165,7 @@ void TGFRenderer::DrawBuildings(cairo_t* cr, const TGF& gf, double x, double y, 
 
 void TGFRenderer::DrawSpecialBuildings(cairo_t* cr, const TGF& gf, double x, double y, double) {
   for (int n = 1; n <= KFCount; ++n) {
+    const THiddenKF hidden(cr, *this, n);
     const TDoublePoint offset = KFCentreOffset(n);
     DrawSpecialBuildingSymbol(*FSymbolRenderer, cr, gf.Kf(n).SpecialBuilding().BuildingType(), x + offset.X,
                               y + offset.Y, FKFRadius);

@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 
@@ -37,6 +38,8 @@ class TGFRenderer {
  public:
   static constexpr int ColourCount = 16;
   using TColourTable = std::array<TRGB, ColourCount>;
+  // A set of KF numbers 1..48; bit 0 is unused.
+  using TKFSet = std::bitset<KFCount + 1>;
 
   virtual ~TGFRenderer();
   TGFRenderer(const TGFRenderer&) = delete;
@@ -74,6 +77,13 @@ class TGFRenderer {
   void DrawTradeCenters(cairo_t* cr, const TGF& gf, double x, double y, double R);
   void DrawBuildings(cairo_t* cr, const TGF& gf, double x, double y, double R);
   void DrawSpecialBuildings(cairo_t* cr, const TGF& gf, double x, double y, double R);
+
+  // The KFs whose drawing shows (all unless set). The others are drawn with the pixels
+  // left alone, so that they leave the same pen to the drawing after them: for pieces
+  // of a picture that only some KFs of a GF reach into.
+  void SetShownKFs(const TKFSet& kfs) { FShownKFs = kfs; }
+  void ShowAllKFs() { FShownKFs.set(); }
+  bool KFShown(int n) const { return FShownKFs[static_cast<size_t>(n)]; }
 
   double GFRadius() const { return FGFRadius; }
   void SetGFRadius(double R);
@@ -114,12 +124,28 @@ class TGFRenderer {
   void RapidsWaves(cairo_t* cr, const TGF& gf, double x, double y, double R);
   void OutlinePath(cairo_t* cr, double x, double y);
 
+  // While it lives, the drawing of KF n does not show unless the KF is shown. Made and
+  // dropped between shapes. Needless where the KF draws nothing.
+  class THiddenKF {
+   public:
+    THiddenKF(cairo_t* cr, const TGFRenderer& renderer, int n, bool draws = true);
+    ~THiddenKF();
+    THiddenKF(const THiddenKF&) = delete;
+    THiddenKF& operator=(const THiddenKF&) = delete;
+
+   private:
+    cairo_t* FContext;
+    cairo_operator_t FOperator = CAIRO_OPERATOR_OVER;
+  };
+
   // Calls draw(n, d) for every side d of every KF n whose bit is set in `set`;
   // `once` leaves out the inner edges that the neighbour draws.
   template <class TDraw>
-  static void ForEachSide(const TGF& gf, uint8_t TKf::*set, bool once, TDraw&& draw) {
+  void ForEachSide(cairo_t* cr, const TGF& gf, uint8_t TKf::*set, bool once, TDraw&& draw) const {
     for (int n = 1; n <= KFCount; ++n) {
       const unsigned bits = gf.Kf(n).*set;
+      if (bits == 0) continue;
+      const THiddenKF hidden(cr, *this, n);
       for (int d = 0; d < 6; ++d)
         if (((bits >> d) & 1u) && (!once || SideOwner(n, d))) draw(n, d);
     }
@@ -135,6 +161,7 @@ class TGFRenderer {
   std::unique_ptr<TKFRenderer> FKFRenderer;
   std::unique_ptr<TSymbolRenderer> FSymbolRenderer;
   THexagon FOutlinePoints{};
+  TKFSet FShownKFs = TKFSet().set();
 };
 
 class TClassicGFRenderer : public TGFRenderer {

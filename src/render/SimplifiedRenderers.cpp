@@ -128,7 +128,7 @@ void TSimplifiedGFRenderer::DrawCliffFeature(cairo_t* cr, const TGF& gf, double 
   cairo_set_line_width(cr, 0.2 * KFApothem());
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
   // The stroke in the fill colour widens the flooded half a little on each edge.
-  ForEachSide(gf, &TKf::Cliff, false, [&](int n, int d) {
+  ForEachSide(cr, gf, &TKf::Cliff, false, [&](int n, int d) {
     HalfHexagonPath(cr, n, d, x, y, R);
     SetColour(cr, FloodColour);
     cairo_stroke_preserve(cr);
@@ -140,7 +140,7 @@ void TSimplifiedGFRenderer::DrawPassageFeature(cairo_t* cr, const TGF& gf, doubl
   SetColour(cr, Black);
   cairo_set_line_width(cr, 0.15 * KFApothem());
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-  ForEachSide(gf, &TKf::Passage, false, [&](int n, int d) {
+  ForEachSide(cr, gf, &TKf::Passage, false, [&](int n, int d) {
     HalfHexagonPath(cr, n, d, x, y, R);
     SetColour(cr, Black);
     cairo_stroke_preserve(cr);
@@ -151,7 +151,7 @@ void TSimplifiedGFRenderer::DrawPassageFeature(cairo_t* cr, const TGF& gf, doubl
 void TSimplifiedGFRenderer::DrawRapidsFeature(cairo_t* cr, const TGF& gf, double x, double y, double R) {
   cairo_set_line_width(cr, 0.2 * KFApothem());
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  ForEachSide(gf, &TKf::Rapids, false, [&](int n, int d) {
+  ForEachSide(cr, gf, &TKf::Rapids, false, [&](int n, int d) {
     HalfHexagonPath(cr, n, d, x, y, R);
     SetColour(cr, FloodColour);
     cairo_fill(cr);

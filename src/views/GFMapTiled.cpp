@@ -92,8 +92,9 @@ struct TGFMapEditor::TTiledDrawing : std::enable_shared_from_this<TTiledDrawing>
   TGFMapEditor& View;
   std::optional<TKey> Key;
   TGFPens Pens{};
-  // Where any GF's drawing may put ink, relative to its origin.
-  std::vector<TLogicalRect> Footprint;
+  // Where any GF's drawing may put ink, relative to its origin, by parts and all of it.
+  std::shared_ptr<const TGFFootprint> Footprint;
+  std::vector<TLogicalRect> FootprintParts;
   // Pieces are drawn across tiles, so the size of a tile only sets how finely the
   // picture is kept and freed.
   int64_t TileSize = 256;
@@ -176,7 +177,7 @@ struct TGFMapEditor::TTiledDrawing : std::enable_shared_from_this<TTiledDrawing>
       for (int32_t y = y0; y <= y1; ++y) {
         if (!CellRect(x, y, phase).Intersects(rect)) continue;
         const TDoublePoint o = WorldOrigin(x, y, r);
-        if (FootprintTouches(Footprint, o.X * s - phase.X, o.Y * s - phase.Y, s, rect)) f(x, y);
+        if (FootprintTouches(FootprintParts, o.X * s - phase.X, o.Y * s - phase.Y, s, rect)) f(x, y);
       }
     }
   }
@@ -235,7 +236,8 @@ struct TGFMapEditor::TTiledDrawing : std::enable_shared_from_this<TTiledDrawing>
     DropPictures();
     Key = key;
     Pens = MapPassPens(key.Style, key.R);
-    Footprint = GFFootprint(key.Style, key.R);
+    Footprint = std::make_shared<const TGFFootprint>(GFFootprint(key.Style, key.R));
+    FootprintParts = Footprint->All();
     LabelsClear.reset();
   }
 
@@ -349,6 +351,7 @@ struct TGFMapEditor::TTiledDrawing : std::enable_shared_from_this<TTiledDrawing>
     job->Left = (rect.X0 - job->Margin + phase.X) / Scale();
     job->Top = (rect.Y0 - job->Margin + phase.Y) / Scale();
     job->Pens = Pens;
+    job->Footprint = Footprint;
     job->Epoch = Epoch;
     ForCellsTouching(rect, phase, [&](int32_t x, int32_t y) {
       if (std::binary_search(excluded.begin(), excluded.end(), x * TGFMap::Rows + y)) return;
@@ -401,13 +404,14 @@ struct TGFMapEditor::TTiledDrawing : std::enable_shared_from_this<TTiledDrawing>
   }
 
   // Draws rectangles as one where that costs less than drawing them apart, so that
-  // the GFs around a change are not drawn again for each of its parts. Nothing is
+  // the KFs around a change are not drawn again for each of its parts. Nothing is
   // joined across a rectangle that a job draws now.
   void MergeRects(std::vector<TDeviceRect>& rects, const std::vector<TDeviceRect>& busy) const {
-    // Roughly what drawing a rectangle costs: its surface, with the margin on the left,
-    // on the right and above, where every GF reaching into it is drawn.
-    const int64_t margin = GFDeviceMargin(R(), Scale());
-    const auto cost = [margin](const TDeviceRect& r) { return (r.Width() + 2 * margin) * (r.Height() + margin); };
+    // Roughly what drawing a rectangle costs: the KFs that reach into it, those in it
+    // and those in a ring around it as wide as a KF's drawing.
+    const TLogicalRect& kf = Footprint->KFs[0];
+    const auto reach = static_cast<int64_t>(std::ceil((kf.X1 - kf.X0) * Scale())) + 2 * GFReachPixels;
+    const auto cost = [reach](const TDeviceRect& r) { return (r.Width() + reach) * (r.Height() + reach); };
     for (bool merged = true; merged;) {
       merged = false;
       for (size_t i = 0; i < rects.size() && !merged; ++i)
@@ -454,7 +458,7 @@ struct TGFMapEditor::TTiledDrawing : std::enable_shared_from_this<TTiledDrawing>
     MergeRects(parts, busyRects);
     const int workers = Workers ? Workers->ThreadCount() : TMapDrawWorkers::DefaultThreadCount();
     // Pieces of a few GFs across at least; one area alone is shared by the workers. Cuts
-    // run across the shorter side, where fewer GFs are drawn twice. With a host, more
+    // run across the shorter side, where fewer KFs are drawn twice. With a host, more
     // and smaller pieces show sooner.
     const double gfPixels = 3 * R() * Scale();
     const int64_t most = Async() ? 2 * workers : workers;
@@ -462,8 +466,9 @@ struct TGFMapEditor::TTiledDrawing : std::enable_shared_from_this<TTiledDrawing>
       const bool across = part.Width() >= part.Height();
       const int64_t length = across ? part.Width() : part.Height();
       int64_t pieces = std::clamp<int64_t>(static_cast<int64_t>(length / (2 * gfPixels)), 1, most);
-      // A small area (an edit) is not cut: each piece would draw the same GFs whole.
-      if (parts.size() == 1 && length >= 2 * GFDeviceMargin(R(), Scale())) pieces = std::max<int64_t>(pieces, workers);
+      // Each piece draws only the KFs that reach into it, so even a single GF changed is
+      // cut; a single KF is not.
+      if (parts.size() == 1 && length >= 2 * BlockSize) pieces = std::max<int64_t>(pieces, workers);
       pieces = std::clamp<int64_t>(pieces, 1, std::max<int64_t>(1, length / BlockSize));
       const int64_t start = across ? part.X0 : part.Y0;
       int64_t from = start;

@@ -109,10 +109,11 @@ TLogicalRect AroundKF(const TGFRenderer& geometry, int n, double reach) {
   return {c.X - r, c.Y - r, c.X + r, c.Y + r};
 }
 
-// The protocol label of a GF at origin (0, 0).
+// The protocol label of a GF at origin (0, 0). Its lower rows start further left, along
+// the upper-left side, with their symbols reaching past the start.
 TLogicalRect LabelArea(double R) {
   const TGFReach reach = GFReach(RenderStyleProtocol);
-  return {0.2 * R, -reach.Top * R, (2 + reach.Right) * R, 1.0 * R};
+  return {0, -reach.Top * R, (2 + reach.Right) * R, 1.0 * R};
 }
 
 }  // namespace
@@ -137,11 +138,19 @@ std::vector<TLogicalRect> ChangedGFAreas(const TGF& before, const TGF& after, ER
   return areas;
 }
 
-std::vector<TLogicalRect> GFFootprint(ERenderStyle style, double R) {
+std::vector<TLogicalRect> TGFFootprint::All() const {
+  std::vector<TLogicalRect> parts(KFs.begin(), KFs.end());
+  parts.insert(parts.end(), Outline.begin(), Outline.end());
+  parts.insert(parts.end(), Label.begin(), Label.end());
+  return parts;
+}
+
+TGFFootprint GFFootprint(ERenderStyle style, double R) {
   TClassicGFRenderer geometry;
   geometry.SetGFRadius(R);
-  std::vector<TLogicalRect> parts;
-  for (int n = 1; n <= KFCount; ++n) parts.push_back(AroundKF(geometry, n, FeatureReach));
+  TGFFootprint footprint;
+  for (int n = 1; n <= KFCount; ++n)
+    footprint.KFs[static_cast<size_t>(n - 1)] = AroundKF(geometry, n, FeatureReach);
   // The outline with the stroke's width on either side, corners included; the slanted
   // sides in short pieces, so that the parts hug them.
   const double w = 0.15 * geometry.KFRadius();
@@ -153,11 +162,12 @@ std::vector<TLogicalRect> GFFootprint(ERenderStyle style, double R) {
     for (int j = 0; j < Pieces; ++j) {
       const TDoublePoint p{a.X + (b.X - a.X) * j / Pieces, a.Y + (b.Y - a.Y) * j / Pieces};
       const TDoublePoint q{a.X + (b.X - a.X) * (j + 1) / Pieces, a.Y + (b.Y - a.Y) * (j + 1) / Pieces};
-      parts.push_back({std::min(p.X, q.X) - w, std::min(p.Y, q.Y) - w, std::max(p.X, q.X) + w, std::max(p.Y, q.Y) + w});
+      footprint.Outline.push_back(
+          {std::min(p.X, q.X) - w, std::min(p.Y, q.Y) - w, std::max(p.X, q.X) + w, std::max(p.Y, q.Y) + w});
     }
   }
-  if (style == RenderStyleProtocol) parts.push_back(LabelArea(R));
-  return parts;
+  if (style == RenderStyleProtocol) footprint.Label.push_back(LabelArea(R));
+  return footprint;
 }
 
 TDeviceRect TDeviceRect::Intersection(const TDeviceRect& o) const {
@@ -206,10 +216,21 @@ TDeviceRect GFDeviceArea(const TLogicalRect& area, double x, double y, double sc
           static_cast<int64_t>(std::ceil(y + area.Y1 * scale)) + GFReachPixels};
 }
 
-bool FootprintTouches(const std::vector<TLogicalRect>& footprint, double x, double y, double scale,
+bool FootprintTouches(const std::vector<TLogicalRect>& parts, double x, double y, double scale,
                       const TDeviceRect& rect) {
-  return std::any_of(footprint.begin(), footprint.end(),
+  return std::any_of(parts.begin(), parts.end(),
                      [&](const TLogicalRect& part) { return GFDeviceArea(part, x, y, scale).Intersects(rect); });
+}
+
+TGFPartsTouching GFPartsTouching(const TGFFootprint& footprint, double x, double y, double scale,
+                                 const TDeviceRect& rect) {
+  TGFPartsTouching parts;
+  for (int n = 1; n <= KFCount; ++n)
+    parts.KFs[static_cast<size_t>(n)] =
+        GFDeviceArea(footprint.KFs[static_cast<size_t>(n - 1)], x, y, scale).Intersects(rect);
+  parts.Outline = FootprintTouches(footprint.Outline, x, y, scale, rect);
+  parts.Label = FootprintTouches(footprint.Label, x, y, scale, rect);
+  return parts;
 }
 
 int64_t GFDeviceMargin(double R, double scale) {
@@ -271,11 +292,29 @@ void TMapDrawJob::Draw(TGFRenderer& renderer) {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     renderer.SetGFRadius(R);
-    for (const EMapPass pass : {MapPassContents, MapPassLabels, MapPassOutlines})
-      for (const TMapJobCell& cell : Cells) {
-        if (Cancelled.load(std::memory_order_relaxed)) return;
-        DrawMapPass(cr, renderer, Pens[pass], pass, *cell.GF, cell.OriginX - Left, cell.OriginY - Top, R);
+    // What of each GF reaches into Rect, at Rect's place on the surface.
+    const TDeviceRect rect{Margin, Margin, Margin + Rect.Width(), Margin + Rect.Height()};
+    std::vector<TGFPartsTouching> parts(Cells.size());
+    for (size_t i = 0; i < Cells.size(); ++i) {
+      if (!Footprint) {
+        parts[i].KFs.set();
+        parts[i].Outline = parts[i].Label = true;
+        continue;
       }
+      parts[i] = GFPartsTouching(*Footprint, (Cells[i].OriginX - Left) * Scale, (Cells[i].OriginY - Top) * Scale,
+                                 Scale, rect);
+    }
+    for (const EMapPass pass : {MapPassContents, MapPassLabels, MapPassOutlines})
+      for (size_t i = 0; i < Cells.size(); ++i) {
+        if (Cancelled.load(std::memory_order_relaxed)) break;
+        const TGFPartsTouching& p = parts[i];
+        if (pass == MapPassContents ? p.KFs.none() : pass == MapPassLabels ? !p.Label : !p.Outline) continue;
+        const TMapJobCell& cell = Cells[i];
+        if (pass == MapPassContents) renderer.SetShownKFs(p.KFs);
+        DrawMapPass(cr, renderer, Pens[pass], pass, *cell.GF, cell.OriginX - Left, cell.OriginY - Top, R);
+        renderer.ShowAllKFs();
+      }
+    if (Cancelled.load(std::memory_order_relaxed)) return;
   }
   cairo_surface_flush(surface.get());
   Result = std::move(surface);

@@ -68,11 +68,19 @@ struct TLogicalRect {
 // when what the label lists differs. Empty when the pictures are the same.
 std::vector<TLogicalRect> ChangedGFAreas(const TGF& before, const TGF& after, ERenderStyle style, double R);
 
-// Where the drawing of any GF of radius R at origin (0, 0) may put ink in the style:
-// around each KF (its terrain, symbols and the features on its sides), along the
-// outline and, in the protocol style, over the label. Pixels outside it keep what was
-// there before the GF was drawn.
-std::vector<TLogicalRect> GFFootprint(ERenderStyle style, double R);
+// Where the drawing of any GF of radius R at origin (0, 0) may put ink in the style, by
+// the parts of it that can be left out: around each KF (its terrain, symbols and the
+// features on its sides), along the outline and, in the protocol style, over the label.
+// Pixels outside all of them keep what was there before the GF was drawn.
+struct TGFFootprint {
+  // KF n at [n - 1].
+  std::array<TLogicalRect, KFCount> KFs{};
+  std::vector<TLogicalRect> Outline;
+  std::vector<TLogicalRect> Label;
+
+  std::vector<TLogicalRect> All() const;
+};
+TGFFootprint GFFootprint(ERenderStyle style, double R);
 
 // A rectangle of device pixels; X and Y count from the origin of a device grid (the
 // window's, or the one that covers the whole world at one zoom).
@@ -115,9 +123,17 @@ TDeviceRect GFDeviceExtent(double x, double y, double R, double scale, ERenderSt
 // The device pixels of a GF's logical rectangle (relative to its origin, as in
 // ChangedGFAreas and GFFootprint) with the GF's origin at device point (x, y).
 TDeviceRect GFDeviceArea(const TLogicalRect& area, double x, double y, double scale);
-// Whether the footprint of a GF with its origin at device point (x, y) reaches into rect.
-bool FootprintTouches(const std::vector<TLogicalRect>& footprint, double x, double y, double scale,
+// Whether any of the parts of a GF with its origin at device point (x, y) reaches into rect.
+bool FootprintTouches(const std::vector<TLogicalRect>& parts, double x, double y, double scale,
                       const TDeviceRect& rect);
+// The parts of a GF's drawing that reach into rect, with the GF's origin at device point (x, y).
+struct TGFPartsTouching {
+  TGFRenderer::TKFSet KFs;
+  bool Outline = false;
+  bool Label = false;
+};
+TGFPartsTouching GFPartsTouching(const TGFFootprint& footprint, double x, double y, double scale,
+                                 const TDeviceRect& rect);
 // A surface this many device pixels bigger than a rectangle on every side holds every
 // shape of every GF that touches the rectangle, in any style. cairo smooths a shape that
 // the left or right edge of its surface cuts differently, in whole pixel rows of it, and
@@ -155,8 +171,10 @@ struct TMapDrawJob {
   double Left = 0;
   double Top = 0;
   TGFPens Pens;
-  // The GFs whose footprint reaches into Rect.
+  // The GFs whose footprint reaches into Rect. Of each, only the passes and KFs that
+  // reach into Rect are drawn; all of it without a footprint.
   std::vector<TMapJobCell> Cells;
+  std::shared_ptr<const TGFFootprint> Footprint;
   // Order of drawing: lower tiers first, then the newest requests, then the nearest
   // to the middle of the window.
   int Tier = 0;

@@ -106,32 +106,42 @@ TEST(GFMapTiles, EveryGFDrawingStaysInsideItsExtent) {
       }
 }
 
-// Pieces of the picture are drawn only with the GFs whose footprint reaches into them,
-// so a GF must leave every pixel outside its footprint as it was, on any background.
-TEST(GFMapTiles, EveryGFDrawingStaysInsideItsFootprint) {
+// The pixels of a square surface that the given parts of a GF's footprint cover, with
+// the GF's origin at device point (x, y).
+std::vector<bool> Covered(const std::vector<TLogicalRect>& parts, double x, double y, double scale, int side) {
+  std::vector<bool> covered(static_cast<size_t>(side) * side);
+  for (const TLogicalRect& part : parts) {
+    const TDeviceRect area = GFDeviceArea(part, x, y, scale).Intersection({0, 0, side, side});
+    for (int64_t py = area.Y0; py < area.Y1; ++py)
+      for (int64_t px = area.X0; px < area.X1; ++px) covered[static_cast<size_t>(py * side + px)] = true;
+  }
+  return covered;
+}
+
+// Pieces of the picture are drawn only with the GFs, passes and KFs whose part of the
+// footprint reaches into them, so each must leave every pixel outside its part as it
+// was, on any background.
+TEST(GFMapTiles, EveryPartOfAGFDrawingStaysInsideItsFootprint) {
   const std::vector<std::unique_ptr<TGF>> gfs = FarReachingGFs();
   struct TSize {
     double R;
     double Scale;
   };
+  // KFs at the corners, along the sides and inside.
+  const int kfs[] = {1, 4, 5, 9, 16, 22, 23, 30, 37, 43, 46, 48};
   for (const ERenderStyle style : {RenderStyleClassic, RenderStyleSimplified, RenderStyleProtocol})
     for (const auto [R, scale] : {TSize{16, 1}, TSize{16, 2}, TSize{48, 1}, TSize{48, 2}, TSize{128, 1}}) {
       SCOPED_TRACE(testing::Message() << "style " << int{style} << ", R " << R << ", scale " << scale);
       const std::unique_ptr<TGFRenderer> renderer = CreateGFRenderer(style);
       const TGFPens pens = MapPassPens(style, R);
-      const std::vector<TLogicalRect> footprint = GFFootprint(style, R);
+      const TGFFootprint footprint = GFFootprint(style, R);
       const double origin = R;  // logical
       const double x = (origin + 0.37) * scale;
       const double y = (origin + 0.61) * scale;
       const int side = static_cast<int>(4 * R * scale);
-      // The footprint's pixels.
-      std::vector<bool> inside(static_cast<size_t>(side) * side);
-      for (const TLogicalRect& part : footprint) {
-        const TDeviceRect area = GFDeviceArea(part, x, y, scale).Intersection({0, 0, side, side});
-        for (int64_t py = area.Y0; py < area.Y1; ++py)
-          for (int64_t px = area.X0; px < area.X1; ++px) inside[static_cast<size_t>(py * side + px)] = true;
-      }
-      for (const auto& gf : gfs)
+      const auto check = [&](const TGF& gf, const std::vector<TLogicalRect>& parts, const std::string& what,
+                             const std::function<void(cairo_t*)>& draw) {
+        const std::vector<bool> inside = Covered(parts, x, y, scale, side);
         for (const double background : {0.0, 1.0}) {
           const TCairoSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, side, side));
           cairo_surface_set_device_scale(surface.get(), scale, scale);
@@ -139,8 +149,7 @@ TEST(GFMapTiles, EveryGFDrawingStaysInsideItsFootprint) {
             const TCairoContextPtr cr(cairo_create(surface.get()));
             cairo_set_source_rgb(cr.get(), background, background, background);
             cairo_paint(cr.get());
-            for (const EMapPass pass : {MapPassContents, MapPassLabels, MapPassOutlines})
-              DrawMapPass(cr.get(), *renderer, pens[pass], pass, *gf, origin + 0.37, origin + 0.61, R);
+            draw(cr.get());
           }
           cairo_surface_flush(surface.get());
           const uint32_t untouched = background > 0 ? 0xFFFFFF : 0;
@@ -155,8 +164,91 @@ TEST(GFMapTiles, EveryGFDrawingStaysInsideItsFootprint) {
                 if (outside++ == 0) first = std::to_string(px) + ", " + std::to_string(py);
               }
           }
-          EXPECT_EQ(outside, 0) << "first at " << first << " on background " << background;
+          EXPECT_EQ(outside, 0) << what << " of GF " << gf.Coord.EditorText() << ": first at " << first
+                                << " on background " << background;
         }
+      };
+      const auto pass = [&](const TGF& gf, EMapPass p) {
+        return [&, p](cairo_t* cr) { DrawMapPass(cr, *renderer, pens[p], p, gf, origin + 0.37, origin + 0.61, R); };
+      };
+      for (size_t i = 0; i < gfs.size(); ++i) {
+        const TGF& gf = *gfs[i];
+        check(gf, footprint.All(), "the whole drawing", [&](cairo_t* cr) {
+          for (const EMapPass p : {MapPassContents, MapPassLabels, MapPassOutlines}) pass(gf, p)(cr);
+        });
+        check(gf, footprint.Label, "the label", pass(gf, MapPassLabels));
+        check(gf, footprint.Outline, "the outline", pass(gf, MapPassOutlines));
+        // One KF shown at a time: a few GFs with everything, the border and the symbols.
+        if (i % 12 != 0 && i + 3 < gfs.size()) continue;
+        for (const int n : kfs) {
+          TGFRenderer::TKFSet shown;
+          shown.set(static_cast<size_t>(n));
+          check(gf, {footprint.KFs[static_cast<size_t>(n - 1)]}, "KF " + std::to_string(n), [&](cairo_t* cr) {
+            renderer->SetShownKFs(shown);
+            pass(gf, MapPassContents)(cr);
+            renderer->ShowAllKFs();
+          });
+        }
+      }
+    }
+}
+
+// KFs that are not shown leave the pen as if they had been drawn: where only shown
+// KFs reach, the picture is the whole GF's.
+TEST(GFMapTiles, HiddenKFsChangeNothingWhereOnlyShownKFsReach) {
+  std::vector<std::unique_ptr<TGF>> gfs;
+  for (uint32_t seed = 101; seed <= 108; ++seed) gfs.push_back(fixtures::RandomGF(seed));
+  // Sets of shown KFs as the edge of a piece cuts a GF: rows at the top, the left side,
+  // every other KF, one KF.
+  std::vector<TGFRenderer::TKFSet> masks(4);
+  for (int n = 1; n <= KFCount; ++n) {
+    const size_t bit = static_cast<size_t>(n);
+    if (n <= 14) masks[0].set(bit);
+    if (TGFRenderer::KFRow(n) % 2 == 0 || n % 8 < 3) masks[1].set(bit);
+    if (n % 2) masks[2].set(bit);
+  }
+  masks[3].set(23);
+  for (const ERenderStyle style : {RenderStyleClassic, RenderStyleSimplified, RenderStyleProtocol})
+    for (const double scale : {1.0, 1.5}) {
+      SCOPED_TRACE(testing::Message() << "style " << int{style} << ", scale " << scale);
+      const double R = 48;
+      const std::unique_ptr<TGFRenderer> renderer = CreateGFRenderer(style);
+      const TGFPens pens = MapPassPens(style, R);
+      const TGFFootprint footprint = GFFootprint(style, R);
+      const double x = (R + 0.29) * scale;
+      const double y = (R + 0.53) * scale;
+      const int side = static_cast<int>(4 * R * scale);
+      const auto draw = [&](const TGF& gf, const TGFRenderer::TKFSet& shown) {
+        TCairoSurfacePtr surface = WhiteSurface(side, side, scale);
+        const TCairoContextPtr cr(cairo_create(surface.get()));
+        renderer->SetShownKFs(shown);
+        DrawMapPass(cr.get(), *renderer, pens[MapPassContents], MapPassContents, gf, R + 0.29, R + 0.53, R);
+        renderer->ShowAllKFs();
+        cairo_surface_flush(surface.get());
+        return surface;
+      };
+      for (const auto& gf : gfs) {
+        const TCairoSurfacePtr whole = draw(*gf, TGFRenderer::TKFSet().set());
+        for (size_t m = 0; m < masks.size(); ++m) {
+          std::vector<TLogicalRect> hiddenParts;
+          for (int n = 1; n <= KFCount; ++n)
+            if (!masks[m][static_cast<size_t>(n)]) hiddenParts.push_back(footprint.KFs[static_cast<size_t>(n - 1)]);
+          const std::vector<bool> hidden = Covered(hiddenParts, x, y, scale, side);
+          const TCairoSurfacePtr part = draw(*gf, masks[m]);
+          int differing = 0;
+          for (int py = 0; py < side; ++py) {
+            const unsigned char* a = cairo_image_surface_get_data(whole.get()) +
+                                     static_cast<ptrdiff_t>(py) * cairo_image_surface_get_stride(whole.get());
+            const unsigned char* b = cairo_image_surface_get_data(part.get()) +
+                                     static_cast<ptrdiff_t>(py) * cairo_image_surface_get_stride(part.get());
+            for (int px = 0; px < side; ++px)
+              if (!hidden[static_cast<size_t>(py) * side + px])
+                for (int c = 0; c < 3; ++c)
+                  if (std::abs(a[4 * px + c] - b[4 * px + c]) > 1) ++differing;
+          }
+          EXPECT_EQ(differing, 0) << "mask " << m << ", GF " << gf->Coord.EditorText();
+        }
+      }
     }
 }
 
