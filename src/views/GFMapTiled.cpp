@@ -175,7 +175,13 @@ struct TGFMapEditor::TTiledDrawing : std::enable_shared_from_this<TTiledDrawing>
       const int32_t y1 = std::min(
           TGFMap::Rows - 1, static_cast<int32_t>(std::ceil(((bottom + reach.Top * r + slack) / e - 100 + x) / 2)));
       for (int32_t y = y0; y <= y1; ++y) {
-        if (!CellRect(x, y, phase).Intersects(rect)) continue;
+        const TDeviceRect cell = CellRect(x, y, phase);
+        if (!cell.Intersects(rect)) continue;
+        // Only the GFs on the rectangle's edge need a closer look.
+        if (rect.Contains(cell)) {
+          f(x, y);
+          continue;
+        }
         const TDoublePoint o = WorldOrigin(x, y, r);
         if (FootprintTouches(FootprintParts, o.X * s - phase.X, o.Y * s - phase.Y, s, rect)) f(x, y);
       }
