@@ -22,7 +22,7 @@ namespace {
 // drawn at first.
 constexpr int64_t BlockSize = 64;
 // Most pending rectangles a tile keeps apart before they are merged.
-constexpr size_t MaxPendingRects = 12;
+constexpr size_t MaxPendingRects = 64;
 constexpr size_t MaxPatches = 256;
 // Room left for what the caches do not count.
 constexpr int64_t Headroom = int64_t{8} << 20;
@@ -411,8 +411,10 @@ struct TGFMapEditor::TTiledDrawing : std::enable_shared_from_this<TTiledDrawing>
 
   // Draws rectangles as one where that costs less than drawing them apart, so that
   // the KFs around a change are not drawn again for each of its parts. Nothing is
-  // joined across a rectangle that a job draws now.
-  void MergeRects(std::vector<TDeviceRect>& rects, const std::vector<TDeviceRect>& busy) const {
+  // joined across a rectangle that a job draws now. groups[i] keeps the rectangles
+  // that rects[i] was joined from.
+  void MergeRects(std::vector<TDeviceRect>& rects, std::vector<std::vector<TDeviceRect>>& groups,
+                  const std::vector<TDeviceRect>& busy) const {
     // Roughly what drawing a rectangle costs: the KFs that reach into it, those in it
     // and those in a ring around it as wide as a KF's drawing.
     const TLogicalRect& kf = Footprint->KFs[0];
@@ -427,6 +429,8 @@ struct TGFMapEditor::TTiledDrawing : std::enable_shared_from_this<TTiledDrawing>
           if (std::any_of(busy.begin(), busy.end(), [&](const TDeviceRect& b) { return b.Intersects(both); })) continue;
           rects[i] = both;
           rects.erase(rects.begin() + static_cast<ptrdiff_t>(j));
+          groups[i].insert(groups[i].end(), groups[j].begin(), groups[j].end());
+          groups.erase(groups.begin() + static_cast<ptrdiff_t>(j));
           merged = true;
         }
     }
@@ -461,14 +465,17 @@ struct TGFMapEditor::TTiledDrawing : std::enable_shared_from_this<TTiledDrawing>
           parts.push_back(part);
         }
       }
-    MergeRects(parts, busyRects);
+    std::vector<std::vector<TDeviceRect>> groups;
+    for (const TDeviceRect& part : parts) groups.push_back({part});
+    MergeRects(parts, groups, busyRects);
     const int workers = Workers ? Workers->ThreadCount() : TMapDrawWorkers::DefaultThreadCount();
     // Pieces of a few GFs across at least; one area alone is shared by the workers. Cuts
     // run across the shorter side, where fewer KFs are drawn twice. With a host, more
     // and smaller pieces show sooner.
     const double gfPixels = 3 * R() * Scale();
     const int64_t most = Async() ? 2 * workers : workers;
-    for (const TDeviceRect& part : parts) {
+    for (size_t p = 0; p < parts.size(); ++p) {
+      const TDeviceRect& part = parts[p];
       const bool across = part.Width() >= part.Height();
       const int64_t length = across ? part.Width() : part.Height();
       int64_t pieces = std::clamp<int64_t>(static_cast<int64_t>(length / (2 * gfPixels)), 1, most);
@@ -478,14 +485,19 @@ struct TGFMapEditor::TTiledDrawing : std::enable_shared_from_this<TTiledDrawing>
       pieces = std::clamp<int64_t>(pieces, 1, std::max<int64_t>(1, length / BlockSize));
       const int64_t start = across ? part.X0 : part.Y0;
       int64_t from = start;
+      // Large areas are cut along whole blocks.
+      const bool alongBlocks = length >= pieces * 4 * BlockSize;
       for (int64_t k = 1; k <= pieces; ++k) {
         int64_t to = start + length * k / pieces;
-        if (k < pieces) to = start + (to - start) / BlockSize * BlockSize;
+        if (k < pieces && alongBlocks) to = start + (to - start) / BlockSize * BlockSize;
         if (to <= from) continue;
         const TDeviceRect piece =
             across ? TDeviceRect{from, part.Y0, to, part.Y1} : TDeviceRect{part.X0, from, part.X1, to};
         from = to;
         auto job = NewJob(piece, phase);
+        if (groups[p].size() > 1)
+          for (const TDeviceRect& area : groups[p])
+            if (const TDeviceRect inPiece = area.Intersection(piece); !inPiece.Empty()) job->Areas.push_back(inPiece);
         job->Tier = tier;
         job->Serial = Serial;
         job->Distance = Distance(piece, screen);
@@ -611,12 +623,21 @@ struct TGFMapEditor::TTiledDrawing : std::enable_shared_from_this<TTiledDrawing>
         if (drawing == tile.Drawing.end()) continue;
         tile.Drawing.erase(drawing);
         const TDeviceRect part = job->Rect.Intersection(tile.Rect);
-        if (job->Result)
-          CopyPixels(tile.Surface.get(), part.X0 - tile.Rect.X0, part.Y0 - tile.Rect.Y0, job->Result.get(),
-                     part.X0 - job->Rect.X0 + job->Margin, part.Y0 - job->Rect.Y0 + job->Margin, part.Width(),
-                     part.Height());
-        else
+        if (!job->Result) {
           AddPending(tile, part);
+          continue;
+        }
+        // Only the pixels the job was drawn for: elsewhere in Rect it leaves out KFs.
+        const auto take = [&](const TDeviceRect& area) {
+          const TDeviceRect r = area.Intersection(part);
+          if (r.Empty()) return;
+          CopyPixels(tile.Surface.get(), r.X0 - tile.Rect.X0, r.Y0 - tile.Rect.Y0, job->Result.get(),
+                     r.X0 - job->Rect.X0 + job->Margin, r.Y0 - job->Rect.Y0 + job->Margin, r.Width(), r.Height());
+        };
+        if (job->Areas.empty())
+          take(part);
+        else
+          for (const TDeviceRect& area : job->Areas) take(area);
       }
     }
     LayerDirty = true;

@@ -292,17 +292,26 @@ void TMapDrawJob::Draw(TGFRenderer& renderer) {
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     renderer.SetGFRadius(R);
-    // What of each GF reaches into Rect, at Rect's place on the surface.
-    const TDeviceRect rect{Margin, Margin, Margin + Rect.Width(), Margin + Rect.Height()};
+    // What of each GF reaches into the wanted areas, at their place on the surface.
+    std::vector<TDeviceRect> wanted;
+    for (const TDeviceRect& area : Areas.empty() ? std::vector<TDeviceRect>{Rect} : Areas)
+      wanted.push_back({area.X0 - Rect.X0 + Margin, area.Y0 - Rect.Y0 + Margin, area.X1 - Rect.X0 + Margin,
+                        area.Y1 - Rect.Y0 + Margin});
     std::vector<TGFPartsTouching> parts(Cells.size());
     for (size_t i = 0; i < Cells.size(); ++i) {
+      TGFPartsTouching& p = parts[i];
       if (!Footprint) {
-        parts[i].KFs.set();
-        parts[i].Outline = parts[i].Label = true;
+        p.KFs.set();
+        p.Outline = p.Label = true;
         continue;
       }
-      parts[i] = GFPartsTouching(*Footprint, (Cells[i].OriginX - Left) * Scale, (Cells[i].OriginY - Top) * Scale,
-                                 Scale, rect);
+      for (const TDeviceRect& area : wanted) {
+        const TGFPartsTouching q = GFPartsTouching(*Footprint, (Cells[i].OriginX - Left) * Scale,
+                                                   (Cells[i].OriginY - Top) * Scale, Scale, area);
+        p.KFs |= q.KFs;
+        p.Outline = p.Outline || q.Outline;
+        p.Label = p.Label || q.Label;
+      }
     }
     for (const EMapPass pass : {MapPassContents, MapPassLabels, MapPassOutlines})
       for (size_t i = 0; i < Cells.size(); ++i) {

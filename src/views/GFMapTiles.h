@@ -171,8 +171,11 @@ struct TMapDrawJob {
   double Left = 0;
   double Top = 0;
   TGFPens Pens;
+  // Where in Rect the picture is wanted (all of Rect when empty): the rest of Rect may
+  // come out wrong and is not taken from the result.
+  std::vector<TDeviceRect> Areas;
   // The GFs whose footprint reaches into Rect. Of each, only the passes and KFs that
-  // reach into Rect are drawn; all of it without a footprint.
+  // reach into the wanted areas are drawn; all of it without a footprint.
   std::vector<TMapJobCell> Cells;
   std::shared_ptr<const TGFFootprint> Footprint;
   // Order of drawing: lower tiers first, then the newest requests, then the nearest
