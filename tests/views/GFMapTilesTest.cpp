@@ -51,6 +51,24 @@ TDeviceRect Ink(cairo_surface_t* surface) {
   return ink;
 }
 
+// Colour channels that differ by more than a unit between two surfaces, in the first
+// `rows` rows and where `counts(x, y)`.
+int DifferingChannels(cairo_surface_t* a, cairo_surface_t* b, int width, int rows,
+                      const std::function<bool(int, int)>& counts) {
+  int differing = 0;
+  for (int y = 0; y < rows; ++y) {
+    const unsigned char* rowA =
+        cairo_image_surface_get_data(a) + static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(a);
+    const unsigned char* rowB =
+        cairo_image_surface_get_data(b) + static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(b);
+    for (int x = 0; x < width; ++x)
+      if (counts(x, y))
+        for (int c = 0; c < 3; ++c)
+          if (std::abs(rowA[4 * x + c] - rowB[4 * x + c]) > 1) ++differing;
+  }
+  return differing;
+}
+
 // GFs that reach far: everything everywhere, features on every border side, full labels.
 std::vector<std::unique_ptr<TGF>> FarReachingGFs() {
   std::vector<std::unique_ptr<TGF>> gfs;
@@ -235,17 +253,9 @@ TEST(GFMapTiles, HiddenKFsChangeNothingWhereOnlyShownKFsReach) {
             if (!masks[m][static_cast<size_t>(n)]) hiddenParts.push_back(footprint.KFs[static_cast<size_t>(n - 1)]);
           const std::vector<bool> hidden = Covered(hiddenParts, x, y, scale, side);
           const TCairoSurfacePtr part = draw(*gf, masks[m]);
-          int differing = 0;
-          for (int py = 0; py < side; ++py) {
-            const unsigned char* a = cairo_image_surface_get_data(whole.get()) +
-                                     static_cast<ptrdiff_t>(py) * cairo_image_surface_get_stride(whole.get());
-            const unsigned char* b = cairo_image_surface_get_data(part.get()) +
-                                     static_cast<ptrdiff_t>(py) * cairo_image_surface_get_stride(part.get());
-            for (int px = 0; px < side; ++px)
-              if (!hidden[static_cast<size_t>(py) * side + px])
-                for (int c = 0; c < 3; ++c)
-                  if (std::abs(a[4 * px + c] - b[4 * px + c]) > 1) ++differing;
-          }
+          const int differing = DifferingChannels(whole.get(), part.get(), side, side, [&](int px, int py) {
+            return !hidden[static_cast<size_t>(py) * side + px];
+          });
           EXPECT_EQ(differing, 0) << "mask " << m << ", GF " << gf->Coord.EditorText();
         }
       }
@@ -280,17 +290,8 @@ TEST(GFMapTiles, RowsCutOffBelowChangeNothingAbove) {
       for (int rows = 3; rows < height; rows += 7) {
         const TCairoSurfacePtr cut = draw(rows);
         // As everywhere in the map picture, a unit per channel is allowed.
-        int differing = 0;
-        for (int y = 0; y < rows; ++y) {
-          const unsigned char* a = cairo_image_surface_get_data(whole.get()) +
-                                   static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(whole.get());
-          const unsigned char* b = cairo_image_surface_get_data(cut.get()) +
-                                   static_cast<ptrdiff_t>(y) * cairo_image_surface_get_stride(cut.get());
-          for (int x = 0; x < width; ++x)
-            for (int c = 0; c < 3; ++c)
-              if (std::abs(a[4 * x + c] - b[4 * x + c]) > 1) ++differing;
-        }
-        EXPECT_EQ(differing, 0) << "with the surface cut after row " << rows;
+        EXPECT_EQ(DifferingChannels(whole.get(), cut.get(), width, rows, [](int, int) { return true; }), 0)
+            << "with the surface cut after row " << rows;
       }
     }
 }
