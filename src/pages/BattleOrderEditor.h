@@ -6,13 +6,12 @@
 #include <memory>
 
 #include "controls/ControlStates.h"
+#include "pages/ShownForm.h"
 
-class TBattleOrderEditorForm {
+class TBattleOrderEditorForm : public TShownForm {
  public:
   // parent: the panel of the page that holds the block, if any.
   explicit TBattleOrderEditorForm(TControlState* parent = nullptr);
-  TBattleOrderEditorForm(const TBattleOrderEditorForm&) = delete;
-  TBattleOrderEditorForm& operator=(const TBattleOrderEditorForm&) = delete;
 
   static constexpr const char* FormCaption = "BattleOrderEditor";
   static constexpr int DesignWidth = 981;
@@ -76,12 +75,4 @@ class TBattleOrderEditorForm {
   std::array<TEditState*, 3> RulerEdits{&Edit16, &Edit17, &Edit18};
 
   void Show() { FVisible = true; }
-  bool Visible() const { return FVisible; }
-
-  // Expires when the block is destroyed.
-  std::weak_ptr<const void> Lifetime() const { return FLifetime; }
-
- private:
-  bool FVisible = false;
-  std::shared_ptr<const int> FLifetime = std::make_shared<const int>(0);
 };

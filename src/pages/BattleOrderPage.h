@@ -7,14 +7,13 @@
 #include <memory>
 
 #include "controls/ControlStates.h"
+#include "pages/ShownForm.h"
 #include "pages/BattleOrderEditor.h"
 
-class TBattleOrderForm {
+class TBattleOrderForm : public TShownForm {
  public:
   TBattleOrderForm();
   ~TBattleOrderForm();
-  TBattleOrderForm(const TBattleOrderForm&) = delete;
-  TBattleOrderForm& operator=(const TBattleOrderForm&) = delete;
 
   static constexpr const char* FormCaption = "BattleOrderForm";
   static constexpr int HeaderHeight = 50;
@@ -40,7 +39,6 @@ class TBattleOrderForm {
     FVisible = true;
     FormShow();
   }
-  bool Visible() const { return FVisible; }
 
   // Block n (1..3); null before the page was first shown.
   TBattleOrderEditorForm* OrderEditor(int n) const;
@@ -48,13 +46,8 @@ class TBattleOrderForm {
   // Raised after the blocks were created or destroyed.
   std::function<void(TBattleOrderForm& sender)> OnBlocksChanged;
 
-  // Expires when the page is destroyed.
-  std::weak_ptr<const void> Lifetime() const { return FLifetime; }
-
  private:
   std::unique_ptr<TBattleOrderEditorForm> fOrderEditor1, fOrderEditor2, fOrderEditor3;
   std::array<std::unique_ptr<TBattleOrderEditorForm>*, 3> fOrderEditors{&fOrderEditor1, &fOrderEditor2,
                                                                         &fOrderEditor3};
-  bool FVisible = false;
-  std::shared_ptr<const int> FLifetime = std::make_shared<const int>(0);
 };

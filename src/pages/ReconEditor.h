@@ -9,6 +9,7 @@
 #include <string>
 
 #include "controls/ControlStates.h"
+#include "pages/ShownForm.h"
 #include "controls/PaintBox.h"
 
 class TKFMap;
@@ -17,13 +18,11 @@ class TKFMap;
 // through the middle and a filled head at the bottom.
 void PaintCoordArrow(cairo_t* cr, int w, int h);
 
-class TReconEditorForm {
+class TReconEditorForm : public TShownForm {
  public:
   // parent: the panel of the page that holds the block, if any.
   explicit TReconEditorForm(TControlState* parent = nullptr);
   ~TReconEditorForm();
-  TReconEditorForm(const TReconEditorForm&) = delete;
-  TReconEditorForm& operator=(const TReconEditorForm&) = delete;
 
   static constexpr int DesignWidth = 705;
   static constexpr int DesignHeight = 200;
@@ -89,20 +88,14 @@ class TReconEditorForm {
   // Shows the block (FormShow runs the first time); the page does this, the
   // start-up instance stays hidden.
   void Show();
-  bool Visible() const { return FVisible; }
 
   // The KF map in KfMapPanel; null until the block was first shown. It shows an
   // empty GF: none is ever assigned.
   TKFMap* KFMap() const { return fKFMap.get(); }
-
-  // Expires when the block is destroyed.
-  std::weak_ptr<const void> Lifetime() const { return FLifetime; }
 
  private:
   void Repaint();
 
   std::unique_ptr<TKFMap> fKFMap;
   bool fGameMasterMode = false;
-  bool FVisible = false;
-  std::shared_ptr<const int> FLifetime = std::make_shared<const int>(0);
 };

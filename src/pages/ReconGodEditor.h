@@ -8,17 +8,16 @@
 #include <memory>
 
 #include "controls/ControlStates.h"
+#include "pages/ShownForm.h"
 #include "controls/PaintBox.h"
 
 // The outline of a flat-topped GF hexagon as large as fits into w by h, in black.
 void PaintGFOutline(cairo_t* cr, int w, int h);
 
-class TReconGodEditorForm {
+class TReconGodEditorForm : public TShownForm {
  public:
   // parent: the panel of the page that holds the block, if any.
   explicit TReconGodEditorForm(TControlState* parent = nullptr);
-  TReconGodEditorForm(const TReconGodEditorForm&) = delete;
-  TReconGodEditorForm& operator=(const TReconGodEditorForm&) = delete;
 
   static constexpr int DesignWidth = 496;
   static constexpr int DesignHeight = 220;
@@ -69,12 +68,4 @@ class TReconGodEditorForm {
   std::array<TEditState*, 9> NumberedEdits{&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6, &Edit7, &Edit8, &Edit9};
 
   void Show() { FVisible = true; }
-  bool Visible() const { return FVisible; }
-
-  // Expires when the block is destroyed.
-  std::weak_ptr<const void> Lifetime() const { return FLifetime; }
-
- private:
-  bool FVisible = false;
-  std::shared_ptr<const int> FLifetime = std::make_shared<const int>(0);
 };

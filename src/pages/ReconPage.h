@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "controls/ControlStates.h"
+#include "pages/ShownForm.h"
 #include "pages/ReconEditor.h"
 #include "pages/ReconGodEditor.h"
 #include "pages/ReconWizardEditor.h"
@@ -38,12 +39,10 @@ class TDateTimePickerState : public TControlState {
 // Today in the local time zone.
 std::chrono::year_month_day LocalToday();
 
-class TReconForm {
+class TReconForm : public TShownForm {
  public:
   TReconForm();
   ~TReconForm();
-  TReconForm(const TReconForm&) = delete;
-  TReconForm& operator=(const TReconForm&) = delete;
 
   static constexpr const char* FormCaption = "ReconForm";
   static constexpr int HeaderHeight = 50;
@@ -93,7 +92,6 @@ class TReconForm {
     FVisible = true;
     FormShow();
   }
-  bool Visible() const { return FVisible; }
 
   // ---- Blocks ---------------------------------------------------------------------
 
@@ -107,9 +105,6 @@ class TReconForm {
   // widgets of the replaced ones.
   std::function<void(TReconForm& sender)> OnBlocksChanged;
 
-  // Expires when the page is destroyed.
-  std::weak_ptr<const void> Lifetime() const { return FLifetime; }
-
  private:
   void CreateGodEditor();
   void CreateWizardEditor();
@@ -121,6 +116,4 @@ class TReconForm {
                                                                   &fReconEditor4, &fReconEditor5, &fReconEditor6};
   std::unique_ptr<TReconGodEditorForm> fGodEditor;
   std::unique_ptr<TReconWizardEditorForm> fWizardEditor;
-  bool FVisible = false;
-  std::shared_ptr<const int> FLifetime = std::make_shared<const int>(0);
 };

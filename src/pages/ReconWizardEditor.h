@@ -6,13 +6,12 @@
 #include <memory>
 
 #include "controls/ControlStates.h"
+#include "pages/ShownForm.h"
 
-class TReconWizardEditorForm {
+class TReconWizardEditorForm : public TShownForm {
  public:
   // parent: the panel of the page that holds the block, if any.
   explicit TReconWizardEditorForm(TControlState* parent = nullptr);
-  TReconWizardEditorForm(const TReconWizardEditorForm&) = delete;
-  TReconWizardEditorForm& operator=(const TReconWizardEditorForm&) = delete;
 
   static constexpr int DesignWidth = 484;
   static constexpr int DesignHeight = 220;
@@ -36,12 +35,4 @@ class TReconWizardEditorForm {
   std::array<TEditState*, 6> NumberedEdits{&Edit1, &Edit2, &Edit3, &Edit4, &Edit5, &Edit6};
 
   void Show() { FVisible = true; }
-  bool Visible() const { return FVisible; }
-
-  // Expires when the block is destroyed.
-  std::weak_ptr<const void> Lifetime() const { return FLifetime; }
-
- private:
-  bool FVisible = false;
-  std::shared_ptr<const int> FLifetime = std::make_shared<const int>(0);
 };
