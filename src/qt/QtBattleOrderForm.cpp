@@ -45,11 +45,7 @@ QtBattleOrderForm::QtBattleOrderForm(TBattleOrderForm& form, QWidget* parent)
   column->addWidget(header);
 
   for (size_t i = 0; i < Panels.size(); ++i) {
-    QFrame* panel = MakePanel(*form.OrderPanels[i], content);
-    panel->setFrameShape(QFrame::NoFrame);
-    panel->setFixedHeight(TBattleOrderForm::OrderPanelHeight);
-    auto* inner = new QHBoxLayout(panel);
-    inner->setContentsMargins(0, 0, 0, 0);
+    QFrame* panel = MakeBlockPanel(*form.OrderPanels[i], content, TBattleOrderForm::OrderPanelHeight);
     Panels[i] = panel;
     column->addWidget(panel);
   }

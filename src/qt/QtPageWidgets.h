@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -37,6 +38,16 @@ inline QFrame* MakePanel(TControlState& state, QWidget* parent) {
   frame->setFrameShape(QFrame::StyledPanel);
   BindControl(state, frame);
   return frame;
+}
+
+// An unframed panel of fixed height that a page's block widget is put into.
+inline QFrame* MakeBlockPanel(TControlState& state, QWidget* parent, int height) {
+  QFrame* panel = MakePanel(state, parent);
+  panel->setFrameShape(QFrame::NoFrame);
+  panel->setFixedHeight(height);
+  auto* inner = new QHBoxLayout(panel);
+  inner->setContentsMargins(0, 0, 0, 0);
+  return panel;
 }
 
 // Clears a paint box to the widget's window colour, so that what it leaves

@@ -122,11 +122,8 @@ QtReconForm::QtReconForm(TReconForm& form, QWidget* parent)
   column->addWidget(header);
 
   for (size_t i = 0; i < Panels.size(); ++i) {
-    QFrame* panel = MakePanel(*form.ReconPanels[i], content);
-    panel->setFrameShape(QFrame::NoFrame);
-    panel->setFixedHeight(i < 6 ? TReconForm::ReconPanelHeight : TReconForm::GodPanelHeight);
-    auto* inner = new QHBoxLayout(panel);
-    inner->setContentsMargins(0, 0, 0, 0);
+    QFrame* panel =
+        MakeBlockPanel(*form.ReconPanels[i], content, i < 6 ? TReconForm::ReconPanelHeight : TReconForm::GodPanelHeight);
     Panels[i] = panel;
     column->addWidget(panel);
   }
