@@ -234,3 +234,9 @@ class TGF {
 
   std::array<TKf, KFCount> FKf;
 };
+
+// Equal contents: everything the map data file keeps of a KF or GF (owners by name).
+bool SameContents(const TKf& a, const TKf& b);
+bool SameContents(const TGF& a, const TGF& b);
+// A rough count of the bytes a GF copy holds, for memory accounting.
+size_t EstimatedBytes(const TGF& gf);

@@ -147,7 +147,7 @@ TEST_F(MainWindowTest, AClickOnTheMapSelectsTheGFUnderThePointerAndFocusesTheMap
   EXPECT_EQ(QApplication::focusWidget(), StygienWidget());
 }
 
-TEST_F(MainWindowTest, CutPasteAndUndoKeysActOnKarteAndNotOnTheGFEditor) {
+TEST_F(MainWindowTest, CutAndPasteKeysActOnKarteOnlyUndoAndRedoOnBothPages) {
   ShowKarte();
   ShowStygien();
   const QPoint point = StygienWidget()->rect().center() + QPoint(-140, 70);
@@ -159,7 +159,7 @@ TEST_F(MainWindowTest, CutPasteAndUndoKeysActOnKarteAndNotOnTheGFEditor) {
   const auto notes = [&] {
     return map.IsUnset(cell.X, cell.Y) ? std::vector<std::string>{} : map.getElement(cell.X, cell.Y).Notes;
   };
-  const auto history = [&] { return Main().EditGFActionsClipboard.size(); };
+  const auto history = [&] { return Main().EditGFActionsClipboard.UndoCount(); };
 
   Type("Ctrl+X");
   EXPECT_EQ(notes(), std::vector<std::string>{});
@@ -174,21 +174,29 @@ TEST_F(MainWindowTest, CutPasteAndUndoKeysActOnKarteAndNotOnTheGFEditor) {
   ShowGFEditor();
   QTest::mouseClick(KFMapEditorWidget(), Qt::LeftButton, {}, KFMapEditorWidget()->rect().center());
   ASSERT_EQ(QApplication::focusWidget(), KFMapEditorWidget());
-  for (const char* sequence : {"Ctrl+Z", "Ctrl+V", "Ctrl+X"}) {
-    Type(sequence);
-    QTest::keySequence(Window.get(), QKeySequence(QString::fromLatin1(sequence)));
-  }
-  EXPECT_EQ(notes(), std::vector<std::string>{}) << "neither undone nor pasted";
+  for (const char* sequence : {"Ctrl+V", "Ctrl+X"}) Type(sequence);
+  EXPECT_EQ(notes(), std::vector<std::string>{}) << "nothing pasted";
   EXPECT_EQ(history(), 1u);
   for (const char* item : {"EditUndoMenuItem", "EditCutMenuItem", "EditCopyMenuItem", "EditPasteMenuItem"})
     EXPECT_FALSE(Action(item)->isEnabled()) << item;
 
-  // Back on the map the keys work again.
+  // Undo takes back the cut made on the map, and the editor shows that GF.
+  Type("Ctrl+Z");
+  EXPECT_EQ(notes(), (std::vector<std::string>{"Furt"}));
+  EXPECT_EQ(&App->KFEditForm->KFMapEditor.GF(), &map.getElement(cell.X, cell.Y));
+  Type("Ctrl+Y");
+  EXPECT_EQ(notes(), std::vector<std::string>{});
+  Type("Ctrl+Shift+Z");
+  EXPECT_EQ(history(), 1u) << "nothing left to redo";
+
+  // Back on the map the menu's keys work again.
   ShowKarte();
   QTest::mouseClick(StygienWidget(), Qt::LeftButton, {}, point);
   Type("Ctrl+Z");
   EXPECT_EQ(notes(), (std::vector<std::string>{"Furt"}));
   EXPECT_EQ(history(), 0u);
+  Type("Ctrl+Shift+Z");
+  EXPECT_EQ(notes(), std::vector<std::string>{});
 }
 
 TEST_F(MainWindowTest, BearbeitenIsInTheMenuBarExactlyWhileKarteIsActive) {
