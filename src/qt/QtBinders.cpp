@@ -99,6 +99,8 @@ class TEventHook : public QObject {
 
 std::vector<std::string> SplitLines(const QString& text) {
   std::vector<std::string> lines;
+  // A field without text holds no line, not one empty line.
+  if (text.isEmpty()) return lines;
   for (const QString& line : text.split('\n')) lines.push_back(ToUtf8(line));
   return lines;
 }
