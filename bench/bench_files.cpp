@@ -1,5 +1,6 @@
 // Reading and writing a fully populated map data file: both worlds, every cell a
-// random GF (the worst case of the file's size).
+// random GF (the worst case of the file's size); the recovery file's snapshot of the
+// maps on the event loop and its writing on the writer thread.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <random>
 
 #include "files/KUVFile.h"
+#include "files/MapSnapshot.h"
 
 namespace {
 
@@ -112,5 +114,44 @@ void BM_WriteMapFileToMemory(benchmark::State& state) {
   SetFileBytes(state);
 }
 BENCHMARK(BM_WriteMapFileToMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first snapshot of a run: every GF is copied.
+void BM_RecoverySnapshotFirst(benchmark::State& state) {
+  const std::unique_ptr<TWorlds> worlds = ReadSample();
+  for (auto _ : state) {
+    TMapSnapshotter snapshotter;
+    benchmark::DoNotOptimize(snapshotter.Take(worlds->Stygien, worlds->Eldrien));
+  }
+}
+BENCHMARK(BM_RecoverySnapshotFirst)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the event loop spends on a recovery write after an edit: a KF changed, then
+// the snapshot compares every GF with its last copy and copies the changed one.
+void BM_RecoverySnapshotAfterEdit(benchmark::State& state) {
+  const std::unique_ptr<TWorlds> worlds = ReadSample();
+  TMapSnapshotter snapshotter;
+  snapshotter.Take(worlds->Stygien, worlds->Eldrien);
+  int step = 0;
+  for (auto _ : state) {
+    TKf& kf = worlds->Stygien.getElement(step % TGFMap::Columns, 26).Kf(1 + step % KFCount);
+    kf.River = static_cast<uint8_t>(kf.River ^ 1);
+    ++step;
+    benchmark::DoNotOptimize(snapshotter.Take(worlds->Stygien, worlds->Eldrien));
+  }
+  state.counters["copies"] = static_cast<double>(snapshotter.LastCopies());
+}
+BENCHMARK(BM_RecoverySnapshotAfterEdit)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the writer thread spends: the snapshot encoded and written to disk (temporary
+// file, sync, rename).
+void BM_RecoveryWrite(benchmark::State& state) {
+  const std::unique_ptr<TWorlds> worlds = ReadSample();
+  const TMapSnapshot snapshot = TMapSnapshotter().Take(worlds->Stygien, worlds->Eldrien);
+  const std::string target = SampleFile() + ".recovery";
+  for (auto _ : state) snapshot.Write(target);
+  std::remove(target.c_str());
+  SetFileBytes(state);
+}
+BENCHMARK(BM_RecoveryWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -215,16 +215,20 @@ void WriteGF(TValueWriter& w, const TGF& gf, int32_t x, int32_t y) {
   for (int n = 1; n <= KFCount; ++n) WriteKf(w, gf.Kf(n), true);
 }
 
-void WriteMap(TValueWriter& w, const TGFMap& map) {
+void WriteMap(TValueWriter& w, const TCellLookup& cell) {
   // Counted here, so that the count always matches the records.
   int32_t count = 0;
   for (int32_t x = 0; x < TGFMap::Columns; ++x)
     for (int32_t y = 0; y < TGFMap::Rows; ++y)
-      if (map.Peek(x, y)) ++count;
+      if (cell(x, y)) ++count;
   w.WriteInteger(count);
   for (int32_t x = 0; x < TGFMap::Columns; ++x)
     for (int32_t y = 0; y < TGFMap::Rows; ++y)
-      if (const TGF* gf = map.Peek(x, y)) WriteGF(w, *gf, x, y);
+      if (const TGF* gf = cell(x, y)) WriteGF(w, *gf, x, y);
+}
+
+TCellLookup CellsOf(const TGFMap& map) {
+  return [&map](int32_t x, int32_t y) { return map.Peek(x, y); };
 }
 
 }  // namespace
@@ -249,12 +253,16 @@ void TKUVMapDataFile::ReadFromBytes(std::span<const uint8_t> data, const std::st
 }
 
 void TKUVMapDataFile::WriteTo(TByteSink& sink) const {
-  TValueWriter writer(sink);
   if (!StygienMap || !EldrienMap) throw std::logic_error("TKUVMapDataFile::Write needs both maps");
+  WriteMapDataTo(sink, CellsOf(*StygienMap), CellsOf(*EldrienMap));
+}
+
+void WriteMapDataTo(TByteSink& sink, const TCellLookup& stygien, const TCellLookup& eldrien) {
+  TValueWriter writer(sink);
   writer.WriteString(MapMagic);
-  writer.WriteInteger(CurrentVersion);
-  WriteMap(writer, *StygienMap);
-  WriteMap(writer, *EldrienMap);
+  writer.WriteInteger(TKUVMapDataFile::CurrentVersion);
+  WriteMap(writer, stygien);
+  WriteMap(writer, eldrien);
   writer.Flush();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -39,6 +40,13 @@ class TKUVMapDataFile {
  private:
   int32_t FVersion = 0;
 };
+
+// The GF stored in a cell of a world, or null: how the writer walks a world that is
+// not a TGFMap (copies of its GFs, say).
+using TCellLookup = std::function<const TGF*(int32_t x, int32_t y)>;
+// The version 7 bytes of two worlds given cell by cell; the same bytes as
+// TKUVMapDataFile::WriteTo of maps holding these GFs.
+void WriteMapDataTo(TByteSink& sink, const TCellLookup& stygien, const TCellLookup& eldrien);
 
 // Writes the exchange file of a list of GFs: notes and KF contents only.
 class TKUVMapExporter {
