@@ -12,6 +12,7 @@
 #include <system_error>
 #include <utility>
 
+#include "app/ExportProgress.h"
 #include "files/AtomicFile.h"
 #include "files/KUVFile.h"
 
@@ -434,9 +435,10 @@ void TMainForm::ExportMap(const TSaveDialogOptions& dialog, const TExportRun& ru
   if (!view) return;
   const std::optional<std::string> fileName = AskFileName(dialog, view->PlaneName + dialog.DefaultExt);
   if (!fileName) return;
-  const std::unique_ptr<TProgress> progress =
-      Dialogs.BeginProgress("Die Karte wird nach " + *fileName + " exportiert.");
-  run(*fileName, [&progress](int64_t done, int64_t total) { return !progress || progress->Step(done, total); });
+  // An error raised by the export closes the box as it leaves this handler.
+  TExportProgressBox box(Dialogs, "Die Karte wird nach " + *fileName + " exportiert.", ExportWritingText);
+  const TExportProgressBox::TUse use(box, *view);
+  run(*fileName, box.Callback());
 }
 
 namespace {

@@ -28,6 +28,8 @@ class TMainForm {
   static constexpr int MinHeight = 730;
   static constexpr const char* MapDataFileName = "Quolmira.map";
   static constexpr const char* SettingsFileName = "KuvManager.ini";
+  // The caption of an export's progress box while the file is written.
+  static constexpr const char* ExportWritingText = "Datei wird geschrieben …";
 
   // Page indices of ModulesPageControl.
   static constexpr int MapPageIndex = 0;

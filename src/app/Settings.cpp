@@ -5,6 +5,7 @@
 #define SI_NO_CONVERSION
 #include <SimpleIni.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <stdexcept>
@@ -124,8 +125,9 @@ void TKuvManagerSetting::ReadSettings() {
   Storage->Section = ExportRegionSection;
   for (const TRegionKey& key : RegionKeys) {
     TGFMapEditor& view = key.Stygien ? *StygienMapEditor : *EldrienMapEditor;
-    // Stored as they are: neither normalised nor drawn here.
-    Coordinate(view, key) = Storage->ReadInteger(key.Key, DefaultOf(key.Stygien, key.X));
+    // Kept inside the grid like the start GF, but neither normalised nor drawn here.
+    const int32_t last = key.X ? TGFMap::Columns - 1 : TGFMap::Rows - 1;
+    Coordinate(view, key) = std::clamp(Storage->ReadInteger(key.Key, DefaultOf(key.Stygien, key.X)), 0, last);
   }
 
   Storage->Section = StartRegionSection;

@@ -23,8 +23,9 @@ class TKuvManagerSetting {
   TGFMapEditor* StygienMapEditor = nullptr;
   TGFMapEditor* EldrienMapEditor = nullptr;
 
-  // Sets both views' export regions as stored, selects each view's start GF and
-  // centres the view on it. Missing or malformed values give their defaults.
+  // Sets both views' export regions as stored (each corner kept inside the grid),
+  // selects each view's start GF and centres the view on it. Missing or malformed
+  // values give their defaults.
   void ReadSettings();
   // Writes the twelve values from the views; keys and sections of others stay.
   // Raises an error naming the file when it cannot be written.

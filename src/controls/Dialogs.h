@@ -18,8 +18,11 @@ struct TSaveDialogOptions {
 class TProgress {
  public:
   virtual ~TProgress() = default;
-  // Reports the work done so far; false once the user cancelled.
+  // Reports the work done so far; a total of 0 shows only that work goes on. False
+  // once the user cancelled.
   virtual bool Step(int64_t done, int64_t total) = 0;
+  // What the task does now, in place of the text it began with.
+  virtual void SetText(const std::string& text) = 0;
 };
 
 class TDialogs {
@@ -29,8 +32,10 @@ class TDialogs {
   virtual std::optional<std::string> SaveFileName(const TSaveDialogOptions& options) = 0;
   // An information box with an OK button.
   virtual void ShowMessage(const std::string& text) = 0;
-  // A warning box with Yes and No; true for Yes.
+  // A warning box with Yes and No, No the default button; true for Yes.
   virtual bool WarningYesNo(const std::string& text) = 0;
+  // A question box with "Ja" and "Nein", "Ja" the default button; true for Yes.
+  virtual bool QuestionYesNo(const std::string& text) = 0;
   // An error box: what the program shows for an error that ended a user's action.
   virtual void ShowError(const std::string& text) { ShowMessage(text); }
   // Starts showing the progress of a task named by text; null when nothing is shown.

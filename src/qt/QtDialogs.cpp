@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <algorithm>
 
 #include "qt/QtGuard.h"
@@ -60,6 +61,17 @@ bool QtDialogs::WarningYesNo(const std::string& text) {
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
+bool QtDialogs::QuestionYesNo(const std::string& text) {
+  QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), FromUtf8(text),
+                  QMessageBox::Yes | QMessageBox::No, DialogParent());
+  box.setObjectName(QStringLiteral("QuestionYesNo"));
+  box.button(QMessageBox::Yes)->setText(QStringLiteral("Ja"));
+  box.button(QMessageBox::No)->setText(QStringLiteral("Nein"));
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
 void QtDialogs::ShowError(const std::string& text) {
   QMessageBox::critical(DialogParent(), QApplication::applicationDisplayName(), FromUtf8(text));
 }
@@ -78,16 +90,26 @@ class TQtProgress final : public TProgress {
     Clock.start();
   }
   bool Step(int64_t done, int64_t total) override {
-    const int value = total > 0 ? static_cast<int>(Steps * std::clamp<double>(double(done) / double(total), 0, 1)) : 0;
-    // Repainting costs time: only every few milliseconds.
-    if (value != Dialog.value() && (Clock.elapsed() - LastUpdate >= 30 || value == Steps)) {
-      Dialog.setValue(value);
-      LastUpdate = Clock.elapsed();
+    if (total <= 0) {
+      // Work goes on without a known end: the bar runs to and fro by itself.
+      if (Dialog.maximum() != 0) {
+        Dialog.setRange(0, 0);
+        Dialog.setValue(0);
+      }
+    } else {
+      if (Dialog.maximum() == 0) Dialog.setRange(0, Steps);
+      const int value = static_cast<int>(Steps * std::clamp<double>(double(done) / double(total), 0, 1));
+      // Repainting costs time: only every few milliseconds.
+      if (value != Dialog.value() && (Clock.elapsed() - LastUpdate >= 30 || value == Steps)) {
+        Dialog.setValue(value);
+        LastUpdate = Clock.elapsed();
+      }
     }
     // Until the modal dialog shows, user input waits, so no handler runs inside the export.
     QApplication::processEvents(Dialog.isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     return !Dialog.wasCanceled();
   }
+  void SetText(const std::string& text) override { Dialog.setLabelText(FromUtf8(text)); }
 
  private:
   static constexpr int Steps = 1000;

@@ -16,6 +16,7 @@ class QtDialogs final : public TDialogs {
   std::optional<std::string> SaveFileName(const TSaveDialogOptions& options) override;
   void ShowMessage(const std::string& text) override;
   bool WarningYesNo(const std::string& text) override;
+  bool QuestionYesNo(const std::string& text) override;
   void ShowError(const std::string& text) override;
   std::unique_ptr<TProgress> BeginProgress(const std::string& text) override;
 

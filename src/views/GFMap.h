@@ -20,9 +20,13 @@
 #include "model/Map.h"
 #include "render/GFRenderer.h"
 
-// Called while an export runs with the work done and the work in all; returning
-// false stops the export, which then leaves no file behind.
-using TExportProgress = std::function<bool(int64_t done, int64_t total)>;
+// The phases of an export: the picture is drawn, then the file is written (cairo
+// finishing a PDF or SVG, or encoding a PNG).
+enum class EExportPhase { Drawing, Writing };
+// Called while an export runs: while drawing with the work done and the work in all,
+// while writing with the bytes written so far and a total of 0 (not known before).
+// Returning false stops the export in either phase, which then leaves no file behind.
+using TExportProgress = std::function<bool(EExportPhase phase, int64_t done, int64_t total)>;
 
 class TGFMapEditor : public TCairoPaintBox {
  public:

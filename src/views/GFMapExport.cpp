@@ -10,6 +10,7 @@
 
 #include "files/AtomicFile.h"
 #include "files/KUVFile.h"
+#include "views/ExportFile.h"
 #include "views/GFMap.h"
 
 namespace {
@@ -20,84 +21,23 @@ const std::string NoMarksMessage = "Es sind keine GF markiert.";
 
 std::string StatusText(cairo_status_t status) { return std::to_string(static_cast<int>(status)); }
 
-// Where cairo writes an export: a temporary file that takes the target's place only
-// when the export is complete, so a failed or stopped export leaves nothing behind.
-class TExportFile {
- public:
-  explicit TExportFile(const std::string& fileName) : File(fileName) {}
-  TExportFile(const TExportFile&) = delete;
-  TExportFile& operator=(const TExportFile&) = delete;
-
-  // Null when the file cannot be created.
-  static std::unique_ptr<TExportFile> Create(const std::string& fileName) {
-    try {
-      return std::make_unique<TExportFile>(fileName);
-    } catch (const EKUVException&) {
-      return nullptr;
-    }
-  }
-
-  // cairo's write function; the closure is the TExportFile.
-  static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length) {
-    auto& self = *static_cast<TExportFile*>(closure);
-    if (self.Failed) return CAIRO_STATUS_WRITE_ERROR;
-    self.Buffer.insert(self.Buffer.end(), data, data + length);
-    if (self.Buffer.size() >= BufferSize && !self.Flush()) return CAIRO_STATUS_WRITE_ERROR;
-    return CAIRO_STATUS_SUCCESS;
-  }
-
-  bool Commit() {
-    if (!Flush()) return false;
-    try {
-      File.Commit();
-      return true;
-    } catch (const EKUVException&) {
-      return false;
-    }
-  }
-
- private:
-  static constexpr size_t BufferSize = size_t{1} << 16;
-
-  bool Flush() {
-    if (Failed) return false;
-    try {
-      File.Write(Buffer.data(), Buffer.size());
-      Buffer.clear();
-    } catch (const EKUVException&) {
-      Failed = true;
-    }
-    return !Failed;
-  }
-
-  TAtomicFile File;
-  std::vector<uint8_t> Buffer;
-  bool Failed = false;
-};
+// The largest page a PDF may have (200 inches). The frame of any region inside the
+// grid is less than half of it; a larger one comes from corners far outside the grid
+// and would give a page that viewers show empty, or pages without end.
+constexpr double MaxDrawingSide = 14400;
 
 // Creates the file of a PDF or SVG export and the surface of the given page size
 // that writes it. A drawing without area (a region whose lower-right corner lies
 // above its upper-left one) has no picture. The failing status, or success.
 cairo_status_t OpenVectorFile(const std::string& fileName, bool svg, TDoublePoint drawing, TDoublePoint page,
                               std::unique_ptr<TExportFile>& file, TCairoSurfacePtr& surface) {
-  if (drawing.X <= 0 || drawing.Y <= 0) return CAIRO_STATUS_INVALID_SIZE;
+  if (!(drawing.X > 0 && drawing.Y > 0 && drawing.X <= MaxDrawingSide && drawing.Y <= MaxDrawingSide))
+    return CAIRO_STATUS_INVALID_SIZE;
   file = TExportFile::Create(fileName);
   if (!file) return CAIRO_STATUS_WRITE_ERROR;
   surface.reset(svg ? cairo_svg_surface_create_for_stream(TExportFile::Write, file.get(), page.X, page.Y)
                     : cairo_pdf_surface_create_for_stream(TExportFile::Write, file.get(), page.X, page.Y));
   return cairo_surface_status(surface.get());
-}
-
-// Releases the context and finishes the surface, which writes the rest of a PDF or
-// SVG; a completed file then takes its target's place. The first failure's status.
-cairo_status_t FinishVectorFile(TCairoContextPtr context, cairo_surface_t* surface, TExportFile& file, bool completed) {
-  cairo_status_t status = cairo_status(context.get());
-  context.reset();
-  cairo_surface_finish(surface);
-  if (!completed) return status;
-  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
-  if (status == CAIRO_STATUS_SUCCESS && !file.Commit()) status = CAIRO_STATUS_WRITE_ERROR;
-  return status;
 }
 
 }  // namespace
@@ -108,7 +48,35 @@ class TGFMapEditor::TProgressCounter {
   // False when the callback asks to stop.
   bool Advance(int64_t work) {
     Done += work;
-    return !Callback || Callback(Done, Total);
+    return !Callback || Callback(EExportPhase::Drawing, Done, Total);
+  }
+  // The file is being written: bytes so far. False when the callback asks to stop.
+  bool Writing(int64_t written) const { return !Callback || Callback(EExportPhase::Writing, written, 0); }
+
+  // The last phase: `write` has cairo write the rest of the file into `file`. The
+  // callback is asked before, for every piece written and before the complete file
+  // takes its target's place. Stopped when the callback asked to stop, else the first
+  // failure's status or success.
+  struct TWritten {
+    bool Stopped = false;
+    cairo_status_t Status = CAIRO_STATUS_SUCCESS;
+  };
+  TWritten WriteFile(TExportFile& file, const std::function<cairo_status_t()>& write) const;
+
+  // Releases the context and finishes the surface, which writes the rest of a PDF or
+  // SVG in the last phase; an export stopped while drawing writes nothing more.
+  TWritten FinishVectorFile(TCairoContextPtr context, cairo_surface_t* surface, TExportFile& file, bool drawn) const {
+    const cairo_status_t drawing = cairo_status(context.get());
+    context.reset();
+    if (!drawn) {
+      file.Stop();
+      cairo_surface_finish(surface);
+      return {true};
+    }
+    return WriteFile(file, [&] {
+      cairo_surface_finish(surface);
+      return drawing != CAIRO_STATUS_SUCCESS ? drawing : cairo_surface_status(surface);
+    });
   }
 
  private:
@@ -116,6 +84,16 @@ class TGFMapEditor::TProgressCounter {
   int64_t Total;
   int64_t Done = 0;
 };
+
+TGFMapEditor::TProgressCounter::TWritten TGFMapEditor::TProgressCounter::WriteFile(
+    TExportFile& file, const std::function<cairo_status_t()>& write) const {
+  if (!Writing(0)) return {true};
+  file.Watch([this](int64_t written) { return Writing(written); });
+  cairo_status_t status = write();
+  if (file.WasStopped()) return {true};
+  if (status == CAIRO_STATUS_SUCCESS && !file.Commit()) status = CAIRO_STATUS_WRITE_ERROR;
+  return {file.WasStopped(), status};
+}
 
 int64_t TGFMapEditor::TCellRange::Count() const {
   if (LastRow < FirstRow || LastColumn < FirstColumn) return 0;
@@ -270,7 +248,7 @@ bool TGFMapEditor::ExportSinglePage(const std::string& fileName, bool svg, bool 
   const TDoublePoint size = RegionSize(picture.UpperLeft, picture.LowerRight, picture.R);
   std::unique_ptr<TExportFile> file;
   TCairoSurfacePtr surface;
-  cairo_status_t status = OpenVectorFile(fileName, svg, size, size, file, surface);
+  const cairo_status_t status = OpenVectorFile(fileName, svg, size, size, file, surface);
   if (status != CAIRO_STATUS_SUCCESS) {
     Report(failure + StatusText(status));
     return false;
@@ -282,12 +260,12 @@ bool TGFMapEditor::ExportSinglePage(const std::string& fileName, bool svg, bool 
   cairo_clip(cr);
   const TCellRange range = picture.InGrid();
   TProgressCounter progress(callback, 3 * range.Count());
-  const bool completed = progress.Advance(0) && DrawSweeps(cr, picture, {0, 0}, false, progress);
-  if (completed && protocol) DrawProtocolHeader(cr, size.X, true);
-  status = FinishVectorFile(std::move(context), surface.get(), *file, completed);
-  if (!completed) return false;
-  if (status != CAIRO_STATUS_SUCCESS) {
-    Report(failure + StatusText(status));
+  const bool drawn = progress.Advance(0) && DrawSweeps(cr, picture, {0, 0}, false, progress);
+  if (drawn && protocol) DrawProtocolHeader(cr, size.X, true);
+  const TProgressCounter::TWritten written = progress.FinishVectorFile(std::move(context), surface.get(), *file, drawn);
+  if (written.Stopped) return false;
+  if (written.Status != CAIRO_STATUS_SUCCESS) {
+    Report(failure + StatusText(written.Status));
     return false;
   }
   return true;
@@ -299,7 +277,7 @@ bool TGFMapEditor::ExportMultiPage(const std::string& fileName, bool protocol, c
   const TDoublePoint size = RegionSize(picture.UpperLeft, picture.LowerRight, picture.R);
   std::unique_ptr<TExportFile> file;
   TCairoSurfacePtr surface;
-  cairo_status_t status = OpenVectorFile(fileName, false, size, {A4Width, A4Height}, file, surface);
+  const cairo_status_t status = OpenVectorFile(fileName, false, size, {A4Width, A4Height}, file, surface);
   if (status != CAIRO_STATUS_SUCCESS) {
     Report(GeneralFailureMessage + StatusText(status));
     return false;
@@ -314,23 +292,23 @@ bool TGFMapEditor::ExportMultiPage(const std::string& fileName, bool protocol, c
 
   TCairoContextPtr context(cairo_create(surface.get()));
   cairo_t* cr = context.get();
-  bool completed = progress.Advance(0);
-  for (int r = 0; completed && r < rows; ++r)
-    for (int c = 0; completed && c < columns; ++c) {
+  bool drawn = progress.Advance(0);
+  for (int r = 0; drawn && r < rows; ++r)
+    for (int c = 0; drawn && c < columns; ++c) {
       // The part of the region that remains from this page's origin.
       const double pw = wide ? size.X - c * PageStepX : size.X;
       const double ph = tall ? size.Y - r * PageStepY : size.Y;
       cairo_reset_clip(cr);
       cairo_rectangle(cr, 0, 0, pw, ph);
       cairo_clip(cr);
-      completed = DrawSweeps(cr, picture, {c * PageStepX, r * PageStepY}, true, progress);
-      if (completed && protocol && r == 0) DrawProtocolHeader(cr, A4Width, c == 0);
+      drawn = DrawSweeps(cr, picture, {c * PageStepX, r * PageStepY}, true, progress);
+      if (drawn && protocol && r == 0) DrawProtocolHeader(cr, A4Width, c == 0);
       cairo_show_page(cr);
     }
-  status = FinishVectorFile(std::move(context), surface.get(), *file, completed);
-  if (!completed) return false;
-  if (status != CAIRO_STATUS_SUCCESS) {
-    Report(GeneralFailureMessage + StatusText(status));
+  const TProgressCounter::TWritten written = progress.FinishVectorFile(std::move(context), surface.get(), *file, drawn);
+  if (written.Stopped) return false;
+  if (written.Status != CAIRO_STATUS_SUCCESS) {
+    Report(GeneralFailureMessage + StatusText(written.Status));
     return false;
   }
   return true;
@@ -409,14 +387,18 @@ bool TGFMapEditor::ExportRegionAsPNG(const std::string& fileName, const TExportP
   cairo_clip(cr);
   const TCellRange range = picture.InGrid();
   TProgressCounter progress(callback, 3 * range.Count());
-  const bool completed = progress.Advance(0) && DrawSweeps(cr, picture, {0, 0}, false, progress);
+  const bool drawn = progress.Advance(0) && DrawSweeps(cr, picture, {0, 0}, false, progress);
   status = cairo_status(cr);
   context.reset();
-  if (!completed) return false;
-  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface.get());
-  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_write_to_png_stream(surface.get(), TExportFile::Write, file.get());
-  if (status == CAIRO_STATUS_SUCCESS && !file->Commit()) status = CAIRO_STATUS_WRITE_ERROR;
-  if (status != CAIRO_STATUS_SUCCESS) return fail(status);
+  if (!drawn) return false;
+  // Encoding the image into the file is the last phase.
+  const TProgressCounter::TWritten written = progress.WriteFile(*file, [&] {
+    const cairo_status_t image = status != CAIRO_STATUS_SUCCESS ? status : cairo_surface_status(surface.get());
+    if (image != CAIRO_STATUS_SUCCESS) return image;
+    return cairo_surface_write_to_png_stream(surface.get(), TExportFile::Write, file.get());
+  });
+  if (written.Stopped) return false;
+  if (written.Status != CAIRO_STATUS_SUCCESS) return fail(written.Status);
   return true;
 }
 
@@ -428,7 +410,13 @@ bool TGFMapEditor::ExportMarkedAsExchangeFile(const std::string& fileName, const
   std::vector<const TGF*> gfs;
   gfs.reserve(FMarkedCells.size());
   for (const TIntegerPoint& p : FMarkedCells) gfs.push_back(&GFMap->getElement(p.X, p.Y));
-  TKUVMapExporter().Export(fileName, gfs, GFMap->CoordSystem());
-  progress.Advance(total);
+  TMemorySink bytes;
+  TKUVMapExporter().ExportTo(bytes, gfs);
+  if (!progress.Advance(total) || !progress.Writing(0)) return false;
+  // The writer's errors are raised, as the writer raises them.
+  TAtomicFile file(fileName);
+  file.Write(bytes.Bytes.data(), bytes.Bytes.size());
+  if (!progress.Writing(static_cast<int64_t>(bytes.Bytes.size()))) return false;
+  file.Commit();
   return true;
 }

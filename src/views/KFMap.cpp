@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "render/Renderer.h"
+#include "views/ExportFile.h"
 
 namespace {
 
@@ -266,8 +267,13 @@ void TKFMapEditor::DoDraw(cairo_t* cr) {
 
 void TKFMapEditor::ExportAsSVG(const std::string& fileName) { ExportAsSVG(fileName, *FGFRenderer); }
 
+// Both go through a temporary file: a failure leaves an older file of the name as it
+// was and no partial file.
 void TKFMapEditor::ExportAsSVG(const std::string& fileName, TGFRenderer& renderer) {
-  TCairoSurfacePtr surface(cairo_svg_surface_create(fileName.c_str(), ExportSVGWidth, ExportSVGHeight));
+  const std::unique_ptr<TExportFile> file = TExportFile::Create(fileName);
+  if (!file) ThrowExportFailure(fileName, CAIRO_STATUS_WRITE_ERROR);
+  TCairoSurfacePtr surface(
+      cairo_svg_surface_create_for_stream(TExportFile::Write, file.get(), ExportSVGWidth, ExportSVGHeight));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
     ThrowExportFailure(fileName, cairo_surface_status(surface.get()));
   {
@@ -279,11 +285,14 @@ void TKFMapEditor::ExportAsSVG(const std::string& fileName, TGFRenderer& rendere
   cairo_surface_finish(surface.get());
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
     ThrowExportFailure(fileName, cairo_surface_status(surface.get()));
+  if (!file->Commit()) ThrowExportFailure(fileName, CAIRO_STATUS_WRITE_ERROR);
 }
 
 void TKFMapEditor::ExportAsPNG(const std::string& fileName) { ExportAsPNG(fileName, *FGFRenderer); }
 
 void TKFMapEditor::ExportAsPNG(const std::string& fileName, TGFRenderer& renderer) {
+  const std::unique_ptr<TExportFile> file = TExportFile::Create(fileName);
+  if (!file) ThrowExportFailure(fileName, CAIRO_STATUS_WRITE_ERROR);
   // A new image surface is fully transparent.
   TCairoSurfacePtr surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ExportPNGWidth, ExportPNGHeight));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
@@ -293,8 +302,9 @@ void TKFMapEditor::ExportAsPNG(const std::string& fileName, TGFRenderer& rendere
     renderer.Paint(cr.get(), *FGF, ExportPNGX, ExportPNGY, ExportPNGRadius);
     if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) ThrowExportFailure(fileName, cairo_status(cr.get()));
   }
-  const cairo_status_t written = cairo_surface_write_to_png(surface.get(), fileName.c_str());
+  const cairo_status_t written = cairo_surface_write_to_png_stream(surface.get(), TExportFile::Write, file.get());
   if (written != CAIRO_STATUS_SUCCESS) ThrowExportFailure(fileName, written);
+  if (!file->Commit()) ThrowExportFailure(fileName, CAIRO_STATUS_WRITE_ERROR);
 }
 
 // --- mouse and keys ---

@@ -17,35 +17,60 @@ namespace apptest {
 
 using kuvtest::TBytes;
 
-// Dialogs whose progress boxes record the steps and can be cancelled.
+// Dialogs whose progress boxes record the steps and can be cancelled, and that keep
+// the order of everything shown: "begin <text>", "step", "text <text>", "end" of a
+// progress box, "message <text>" and "question <text>".
 class TProgressDialogs : public TTestDialogs {
  public:
   struct TRecord {
     std::string Text;
     std::vector<std::pair<int64_t, int64_t>> Steps;
+    // The texts it showed after the first, in order.
+    std::vector<std::string> Texts;
   };
   std::vector<TRecord> Progresses;
+  std::vector<std::string> Log;
   // A progress box that is cancelled at this step (1 is the first); 0 never.
   int CancelAtStep = 0;
+  // Cancelled at this step of the writing phase (total 0; 1 is the first); 0 never.
+  int CancelAtWritingStep = 0;
 
   std::unique_ptr<TProgress> BeginProgress(const std::string& text) override {
-    Progresses.push_back({text, {}});
+    Progresses.push_back({text, {}, {}});
+    Log.push_back("begin " + text);
     return std::make_unique<TBox>(*this, Progresses.size() - 1);
+  }
+  void ShowMessage(const std::string& text) override {
+    Log.push_back("message " + text);
+    TTestDialogs::ShowMessage(text);
+  }
+  bool WarningYesNo(const std::string& text) override {
+    Log.push_back("question " + text);
+    return TTestDialogs::WarningYesNo(text);
   }
 
  private:
   class TBox : public TProgress {
    public:
     TBox(TProgressDialogs& owner, size_t index) : Owner(owner), Index(index) {}
+    ~TBox() override { Owner.Log.push_back("end"); }
     bool Step(int64_t done, int64_t total) override {
+      if (Owner.Log.back() != "step") Owner.Log.push_back("step");
       auto& steps = Owner.Progresses[Index].Steps;
       steps.emplace_back(done, total);
+      if (total == 0) ++WritingSteps;
+      if (Owner.CancelAtWritingStep != 0 && WritingSteps >= Owner.CancelAtWritingStep) return false;
       return Owner.CancelAtStep == 0 || static_cast<int>(steps.size()) < Owner.CancelAtStep;
+    }
+    void SetText(const std::string& text) override {
+      Owner.Log.push_back("text " + text);
+      Owner.Progresses[Index].Texts.push_back(text);
     }
 
    private:
     TProgressDialogs& Owner;
     size_t Index;
+    int WritingSteps = 0;
   };
 };
 

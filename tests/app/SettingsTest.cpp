@@ -83,16 +83,30 @@ TEST_F(SettingsTest, TheWrittenFileHoldsTheTwelveKeysInOrder) {
             "EldrienX=0\n"
             "EldrienY=3\n");
 
-  // Read back into other views: the same state.
+  // Read back into other views: the same state, with the corner outside the grid
+  // brought into it.
   TGFMapEditor stygien, eldrien;
   TKuvManagerSetting again(Ini);
   again.StygienMapEditor = &stygien;
   again.EldrienMapEditor = &eldrien;
   again.ReadSettings();
   EXPECT_EQ(stygien.ExportRegionLowerRight(), (TIntegerPoint{45, 22}));
-  EXPECT_EQ(eldrien.ExportRegionUpperLeft(), (TIntegerPoint{-1, 0}));
+  EXPECT_EQ(eldrien.ExportRegionUpperLeft(), (TIntegerPoint{0, 0}));
   EXPECT_EQ(stygien.SelectedCell(), (TIntegerPoint{100, 77}));
   EXPECT_EQ(eldrien.SelectedCell(), (TIntegerPoint{0, 3}));
+}
+
+// Export corners are kept inside the grid like the start GF: a region far beyond it
+// would give a page of millions of points.
+TEST_F(SettingsTest, ExportCornersOutsideTheGridAreReadIntoIt) {
+  WriteIni("[ExportRegion]\nStygienUpperLeftX=-5\nStygienUpperLeftY=-2147483648\nStygienLowerRightX=1000000\n"
+           "StygienLowerRightY=100000\nEldrienUpperLeftX=101\nEldrienUpperLeftY=78\nEldrienLowerRightX=100\n"
+           "EldrienLowerRightY=77\n");
+  Settings.ReadSettings();
+  EXPECT_EQ(Stygien.ExportRegionUpperLeft(), (TIntegerPoint{0, 0}));
+  EXPECT_EQ(Stygien.ExportRegionLowerRight(), (TIntegerPoint{100, 77}));
+  EXPECT_EQ(Eldrien.ExportRegionUpperLeft(), (TIntegerPoint{100, 77}));
+  EXPECT_EQ(Eldrien.ExportRegionLowerRight(), (TIntegerPoint{100, 77}));
 }
 
 TEST_F(SettingsTest, AColumnOf120SelectsColumn100AndCentresAsFarAsTheRangeAllows) {

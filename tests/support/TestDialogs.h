@@ -10,13 +10,16 @@
 
 class TTestDialogs : public TDialogs {
  public:
-  // Answers, used front to back; an empty queue cancels (file names) or says No.
+  // Answers, used front to back; an empty queue cancels (file names) or says No. Both
+  // kinds of Yes/No box take theirs from YesNoAnswers and are recorded in Questions.
   std::deque<std::optional<std::string>> FileNames;
   std::deque<bool> YesNoAnswers;
 
   std::vector<TSaveDialogOptions> SaveRequests;
   std::vector<std::string> Messages;
   std::vector<std::string> Questions;
+  // The questions whose default button is Yes.
+  std::vector<std::string> YesDefaultQuestions;
 
   std::optional<std::string> SaveFileName(const TSaveDialogOptions& options) override {
     SaveRequests.push_back(options);
@@ -32,5 +35,9 @@ class TTestDialogs : public TDialogs {
     const bool answer = YesNoAnswers.front();
     YesNoAnswers.pop_front();
     return answer;
+  }
+  bool QuestionYesNo(const std::string& text) override {
+    YesDefaultQuestions.push_back(text);
+    return WarningYesNo(text);
   }
 };

@@ -599,40 +599,109 @@ TEST_F(GFMapExport, HugePNGsAreRefusedBeforeAnythingIsDrawn) {
   EXPECT_TRUE(Recorder->Calls.empty());
 }
 
-TEST_F(GFMapExport, ProgressCountsUpAndAStopLeavesTheOldFile) {
+// Files in the folder whose names start with a dot: temporary files left behind.
+std::vector<std::string> HiddenFiles(const fs::path& folder) {
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string()[0] == '.') left.push_back(entry.path().filename().string());
+  return left;
+}
+
+TEST_F(GFMapExport, ProgressCountsUpThenTheFileIsWrittenAndAStopInEitherPhaseLeavesTheOldFile) {
   SetRegion({40, 20}, {44, 26});
   View.Mark({41, 21});
   View.Mark({43, 24});
+  struct TReport {
+    EExportPhase Phase;
+    int64_t Done, Total;
+  };
   for (const TExportKind& kind : ExportKinds) {
     SCOPED_TRACE(kind.Name);
     const std::string file = File(std::string("progress") + kind.Extension);
-    std::vector<std::pair<int64_t, int64_t>> reports;
-    ASSERT_TRUE((View.*kind.Export)(file, [&](int64_t done, int64_t total) {
-      reports.emplace_back(done, total);
+    std::vector<TReport> reports;
+    ASSERT_TRUE((View.*kind.Export)(file, [&](EExportPhase phase, int64_t done, int64_t total) {
+      reports.push_back({phase, done, total});
       return true;
     }));
-    ASSERT_GE(reports.size(), 3u);
-    EXPECT_EQ(reports.front().first, 0);
-    EXPECT_EQ(reports.back().first, reports.back().second);
-    for (size_t i = 1; i < reports.size(); ++i) {
-      EXPECT_GE(reports[i].first, reports[i - 1].first);
-      EXPECT_EQ(reports[i].second, reports[0].second);
+    // The drawing counts up to its total; then the writing, with the bytes so far.
+    size_t drawing = 0;
+    while (drawing < reports.size() && reports[drawing].Phase == EExportPhase::Drawing) ++drawing;
+    ASSERT_GE(drawing, 3u);
+    EXPECT_EQ(reports.front().Done, 0);
+    EXPECT_EQ(reports[drawing - 1].Done, reports[drawing - 1].Total);
+    for (size_t i = 1; i < drawing; ++i) {
+      EXPECT_GE(reports[i].Done, reports[i - 1].Done);
+      EXPECT_EQ(reports[i].Total, reports[0].Total);
     }
+    ASSERT_GE(reports.size() - drawing, 2u);
+    EXPECT_EQ(reports[drawing].Done, 0);
+    for (size_t i = drawing; i < reports.size(); ++i) {
+      EXPECT_EQ(reports[i].Phase, EExportPhase::Writing);
+      EXPECT_EQ(reports[i].Total, 0);
+      if (i > drawing) {
+        EXPECT_GE(reports[i].Done, reports[i - 1].Done);
+      }
+    }
+    EXPECT_EQ(reports.back().Done, static_cast<int64_t>(fs::file_size(file)));
 
-    std::ofstream(file) << "old";
-    int calls = 0;
-    EXPECT_FALSE((View.*kind.Export)(file, [&](int64_t done, int64_t total) {
-      ++calls;
-      return done < total / 2;
-    }));
-    EXPECT_GT(calls, 1);
-    EXPECT_EQ(ReadText(file), "old");
+    // Stopped while drawing, as the writing begins, and at the last moment before the
+    // file would take its place: the old file stays, nothing else is left, and nobody
+    // is asked again.
+    for (const size_t stopAt : {drawing / 2, drawing, reports.size() - 1}) {
+      SCOPED_TRACE(stopAt);
+      std::ofstream(file) << "old";
+      size_t calls = 0;
+      EXPECT_FALSE((View.*kind.Export)(file, [&](EExportPhase, int64_t, int64_t) { return calls++ < stopAt; }));
+      EXPECT_EQ(calls, stopAt + 1);
+      EXPECT_EQ(ReadText(file), "old");
+      EXPECT_EQ(HiddenFiles(Folder), std::vector<std::string>{});
+    }
   }
   EXPECT_TRUE(Dialogs.Messages.empty());
 
-  // The exchange file stops before it writes anything.
-  EXPECT_FALSE(View.ExportMarkedAsExchangeFile(File("stopped.kvx"), [](int64_t, int64_t) { return false; }));
-  EXPECT_FALSE(fs::exists(File("stopped.kvx")));
+  // The exchange file stops before and while it is written.
+  for (const int stopAt : {0, 1, 2, 3}) {
+    int calls = 0;
+    EXPECT_FALSE(View.ExportMarkedAsExchangeFile(File("stopped.kvx"),
+                                                 [&](EExportPhase, int64_t, int64_t) { return calls++ < stopAt; }));
+    EXPECT_FALSE(fs::exists(File("stopped.kvx")));
+  }
+  EXPECT_EQ(HiddenFiles(Folder), std::vector<std::string>{});
+  EXPECT_TRUE(View.ExportMarkedAsExchangeFile(File("written.kvx"), [](EExportPhase, int64_t, int64_t) { return true; }));
+}
+
+// Corners far outside the grid, as a hand-edited settings file once gave them: no
+// page of millions of points that viewers show empty, no pages without end.
+TEST_F(GFMapExport, RegionsFarBeyondTheGridAreRefused) {
+  UseRecorder();
+  struct TCase {
+    const char* Name;
+    TIntegerPoint UL, LR;
+  };
+  const TCase cases[] = {
+      {"a million GFs each way", {0, 0}, {1000000, 1000000}},
+      {"a lower-right row of 100000", {50, 26}, {50, 100000}},
+  };
+  for (const TCase& c : cases)
+    for (const TExportKind& kind : ExportKinds) {
+      if (std::string(kind.Name).find("Marked") != std::string::npos) continue;
+      if (std::string(kind.Extension) == ".png") continue;
+      SCOPED_TRACE(testing::Message() << c.Name << ", " << kind.Name);
+      Dialogs.Messages.clear();
+      View.ExportRegionUpperLeft() = c.UL;
+      View.ExportRegionLowerRight() = c.LR;
+      const std::string file = File(std::string("far") + kind.Extension);
+      EXPECT_FALSE((View.*kind.Export)(file, {}));
+      EXPECT_EQ(Dialogs.Messages, std::vector<std::string>{*kind.Failure + "32"});
+      EXPECT_FALSE(fs::exists(file));
+    }
+  EXPECT_TRUE(Recorder->Calls.empty());
+
+  // The whole grid is no such region.
+  SetRegion({0, 0}, {TGFMap::Columns - 1, TGFMap::Rows - 1});
+  Dialogs.Messages.clear();
+  EXPECT_TRUE(View.ExportRegionAsMultiPagePDF(File("whole.pdf")));
+  EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
 TEST_F(GFMapExport, ExportsUseTheViewsStyleAndGrowTheMapOnlyInsideTheGrid) {

@@ -11,8 +11,10 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "controls/CairoPtr.h"
+#include "files/AtomicFile.h"
 #include "views/KFMap.h"
 
 namespace fs = std::filesystem;
@@ -29,7 +31,10 @@ class KFMapExport : public ::testing::Test {
     GF.Kf(48).SetTerrain(TPlain());
     Editor.SetGF(GF);
   }
-  void TearDown() override { fs::remove_all(Dir); }
+  void TearDown() override {
+    SetAtomicFileFault(nullptr);
+    fs::remove_all(Dir);
+  }
 
   std::string File(const std::string& name) const { return (Dir / name).string(); }
 
@@ -125,4 +130,34 @@ TEST_F(KFMapExport, FailuresRaiseAnErrorNamingTheFile) {
   // The editor goes on working.
   Editor.ExportAsSVG(File("after.svg"));
   EXPECT_TRUE(fs::exists(File("after.svg")));
+}
+
+// Through a temporary file: a full disk leaves the player's earlier picture as it was
+// and nothing half-written beside it.
+TEST_F(KFMapExport, AFailedExportLeavesTheOldFileAndNoOther) {
+  struct TCase {
+    const char* Name;
+    const char* File;
+    std::function<void(TKFMapEditor&, const std::string&)> Export;
+  };
+  const TCase cases[] = {
+      {"SVG", "1A0.svg", [](TKFMapEditor& e, const std::string& f) { e.ExportAsSVG(f); }},
+      {"PNG", "1A0.png", [](TKFMapEditor& e, const std::string& f) { e.ExportAsPNG(f); }},
+  };
+  for (const TCase& c : cases)
+    for (const EAtomicFileStep failing : {EAtomicFileStep::Write, EAtomicFileStep::Sync, EAtomicFileStep::Rename}) {
+      SCOPED_TRACE(testing::Message() << c.Name << " " << static_cast<int>(failing));
+      const std::string file = File(c.File);
+      std::ofstream(file) << "old";
+      static EAtomicFileStep Failing;
+      Failing = failing;
+      SetAtomicFileFault([](EAtomicFileStep step) { return step == Failing ? ENOSPC : 0; });
+      EXPECT_THROW(c.Export(Editor, file), EKFMapExportException);
+      SetAtomicFileFault(nullptr);
+      EXPECT_EQ(ReadAll(file), "old");
+      std::vector<std::string> entries;
+      for (const auto& entry : fs::directory_iterator(Dir)) entries.push_back(entry.path().filename().string());
+      EXPECT_EQ(entries, std::vector<std::string>{c.File});
+      fs::remove(file);
+    }
 }

@@ -19,6 +19,7 @@ class TToolDialogs : public TDialogs {
   std::optional<std::string> SaveFileName(const TSaveDialogOptions&) override { return std::nullopt; }
   void ShowMessage(const std::string& text) override { Messages.push_back(text); }
   bool WarningYesNo(const std::string&) override { return false; }
+  bool QuestionYesNo(const std::string&) override { return false; }
 
   std::vector<std::string> Messages;
 };
