@@ -1,5 +1,6 @@
 // The main window: controls, start-up, page wiring, page switching, rendering
-// style, exports and shutdown. The GF clipboard, undo and redo are in EditGFOperation.cpp.
+// style and exports. Saving and every end of the run are in MainWindowSaving.cpp,
+// the GF clipboard, undo and redo in EditGFOperation.cpp.
 #include "app/KUVManagerMainWindow.h"
 
 #include <fcntl.h>
@@ -15,13 +16,6 @@
 #include "app/ExportProgress.h"
 #include "files/AtomicFile.h"
 #include "files/KUVFile.h"
-
-namespace {
-
-constexpr const char* MapDataFileLost =
-    "Trotzdem beenden? Die Änderungen seit dem letzten Speichern gehen dann verloren.";
-
-}  // namespace
 
 TMainForm::TMainForm(TDialogs& dialogs, std::string folder)
     : Dialogs(dialogs), Folder(std::move(folder)), FMapDataFilePath(Folder + "/" + MapDataFileName) {
@@ -132,8 +126,22 @@ void TMainForm::FormCreate() {
   EldrienMap = std::make_unique<TGFMap>(2);
   Settings = std::make_unique<TKuvManagerSetting>(Folder + "/" + SettingsFileName);
 
-  // A failed load still lets the remaining steps run; the message comes last.
-  const std::string message = LoadMapDataFile();
+  // Nothing is touched while another program has this map open. A failed load
+  // still lets the remaining steps run; the message comes last.
+  std::string message;
+  try {
+    Lock = TMapFileLock::TryLock(FMapDataFilePath);
+    FLockedOut = !Lock;
+  } catch (const EKUVException&) {
+    // No lock file can be made (a folder we may not write): nothing can be lost by a
+    // second program either.
+  }
+  if (FLockedOut) {
+    FEnded = true;
+    message = LockedOutMessage;
+  } else {
+    message = StartFiles();
+  }
 
   for (TLabelState* sheet : {&ProtTabSheet, &ListTabSheet, &ReconTabSheet, &BattleOrderTabSheet, &OrdersTabSheet})
     sheet->SetVisible(false);
@@ -142,8 +150,12 @@ void TMainForm::FormCreate() {
   EditGFActionsClipboard.OnChange = [this] { UpdateEditItems(); };
   EditGFCopyBuffer.reset();
   UpdateEditItems();
+  if (FRecovery) FRecovery->Watch(EditGFActionsClipboard, *StygienMap, *EldrienMap, FRestored);
 
-  if (!message.empty()) Dialogs.ShowError(message);
+  if (FLockedOut)
+    Dialogs.ShowMessage(message);
+  else if (!message.empty())
+    Dialogs.ShowError(message);
 }
 
 std::string TMainForm::LoadMapDataFile() {
@@ -220,17 +232,6 @@ std::string TMainForm::KeepUnreadableFile(const std::string& readerMessage, cons
   return readerMessage + "\r" + "Eine Kopie der Datei liegt unter " + FUnreadableCopyPath + ".";
 }
 
-bool TMainForm::WriteMapDataFile() {
-  if (FAskBeforeReplacing &&
-      !Dialogs.WarningYesNo("Die Datei " + FMapDataFilePath +
-                            " konnte beim Start nicht gelesen werden, und es gibt keine Kopie von ihr.\r"
-                            "Soll sie jetzt durch die Karte ersetzt werden?"))
-    return false;
-  TKUVMapDataFile(*StygienMap, *EldrienMap).Write(FMapDataFilePath);
-  FAskBeforeReplacing = false;
-  return true;
-}
-
 void TMainForm::FormShow() {
   if (FShown) return;
   FShown = true;
@@ -291,48 +292,6 @@ void TMainForm::FormShow() {
 
   // A key typed right after start edits the first GF.
   if (KFEditForm) KFEditForm->KFMapEditor.SetFocus();
-}
-
-// ---- Shutdown and saving ----
-
-bool TMainForm::FormCloseQuery() {
-  if (FEnded) return true;
-  try {
-    WriteMapDataFile();
-  } catch (const std::exception& e) {
-    if (!Dialogs.WarningYesNo(std::string("Die Karte konnte nicht gespeichert werden:") + "\r" + e.what() + "\r\r" +
-                              MapDataFileLost))
-      return false;
-    // The rest of the shutdown is skipped, as after any failed step.
-    FEnded = true;
-    return true;
-  }
-  FEnded = true;
-  // Written from the views, which still exist; only when they were set from the file.
-  if (Settings && FSettingsRead) {
-    try {
-      Settings->WriteSettings();
-    } catch (const std::exception& e) {
-      Dialogs.ShowError(e.what());
-    }
-  }
-  Settings.reset();
-  return true;
-}
-
-void TMainForm::SaveMenuItemClick(TControlState&) {
-  try {
-    WriteMapDataFile();
-  } catch (const std::exception& e) {
-    Dialogs.ShowError(e.what());
-  }
-}
-
-void TMainForm::QuitMenuItemClick(TControlState&) {
-  if (HostClose)
-    HostClose();
-  else
-    FormCloseQuery();
 }
 
 // ---- Pages and menus ----

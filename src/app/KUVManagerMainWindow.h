@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "app/MapPage.h"
+#include "app/Recovery.h"
 #include "app/Settings.h"
 #include "controls/ControlStates.h"
 #include "controls/Dialogs.h"
+#include "files/MapFileLock.h"
 #include "model/EditHistory.h"
 #include "model/Map.h"
 #include "pages/BattleOrderPage.h"
@@ -28,6 +30,8 @@ class TMainForm {
   static constexpr int MinHeight = 730;
   static constexpr const char* MapDataFileName = "Quolmira.map";
   static constexpr const char* SettingsFileName = "KuvManager.ini";
+  static constexpr const char* LockedOutMessage =
+      "Die Karte in diesem Ordner ist bereits in einem anderen KUV Manager geöffnet.";
   // The caption of an export's progress box while the file is written.
   static constexpr const char* ExportWritingText = "Datei wird geschrieben …";
 
@@ -133,10 +137,30 @@ class TMainForm {
   void FormShow();
   // The window is asked to close: writes the map data file and then the settings.
   // False keeps the program running: the map could not be written and the user
-  // chose to stay, or declined to replace an unreadable file. Once it returned true
-  // it does nothing more and answers true.
+  // chose to stay, or declined to replace an unreadable file while there are edits
+  // (it then says how to keep them). Once it returned true it does nothing more and
+  // answers true.
   bool FormCloseQuery();
   bool Ended() const { return FEnded; }
+  // A signal came or the session ends: the map and the settings are written as at a
+  // normal end, without any question or message, and the run ends. A map that may not
+  // (an unreadable one that could not be copied) or cannot be written is left as it
+  // is, and the edits stay in the recovery file.
+  void EndSession();
+  // The desktop session asks for the data: the map and the settings are written
+  // without any question; the program goes on.
+  void SaveSession();
+  // Another program holds the map of this folder: this one touched no file, said so
+  // and ends at once.
+  bool LockedOut() const { return FLockedOut; }
+
+  // For the binding: the player pressed a key or a mouse button or turned the wheel.
+  void UserInput();
+  // For the binding, called now and then: writes the recovery file once the player
+  // paused with unsaved edits.
+  void RecoveryTick();
+  // The recovery file; null when locked out.
+  TRecovery* Recovery() const { return FRecovery.get(); }
 
   void ModulesPageControlChange(TControlState& sender);
   void MapTabSheetShow(TControlState& sender);
@@ -174,17 +198,27 @@ class TMainForm {
   const std::string& UnreadableCopyPath() const { return FUnreadableCopyPath; }
   // The unreadable file could not be copied: saving asks before replacing it.
   bool AsksBeforeReplacingMapDataFile() const { return FAskBeforeReplacing; }
+  // "./Quolmira.map.bak": the map as it was at start, kept when a run first writes it.
+  std::string BackupFilePath() const { return FMapDataFilePath + ".bak"; }
 
  private:
   using TExportRun = std::function<bool(const std::string& fileName, const TExportProgress& progress)>;
 
   void BuildControls();
+  // Holding the map's lock: removes leftovers, offers the recovery file and loads the
+  // maps. Returns the message for the user, empty if none.
+  std::string StartFiles();
   // Loads the map data file; returns the message for the user, empty if none.
   std::string LoadMapDataFile();
   std::string KeepUnreadableFile(const std::string& readerMessage, const std::vector<uint8_t>* bytes);
-  // Writes the map data file; false when the user declined to replace the
-  // unreadable one. Raises the writer's errors.
-  bool WriteMapDataFile();
+  // Writes the map data file, keeping the one found at start as the backup the first
+  // time; false when the unreadable one may not be replaced (the user declined, or
+  // `mayAsk` is false). Raises the writer's errors.
+  bool WriteMapDataFile(bool mayAsk = true);
+  // The map written without questions, or else the edits into the recovery file.
+  void SaveWithoutQuestions();
+  // The last steps of every end: the settings (errors shown when `report`), then done.
+  void FinishRun(bool report);
 
   // Suspends or resumes the edit actions, and disables or enables the items that show them.
   void SuspendMapEditActions(bool suspended);
@@ -215,8 +249,15 @@ class TMainForm {
   TDialogs& Dialogs;
   const std::string Folder;
   const std::string FMapDataFilePath;
+  // Released last: the recovery's writer has stopped by then.
+  std::unique_ptr<TMapFileLock> Lock;
+  std::unique_ptr<TRecovery> FRecovery;
   std::string FUnreadableCopyPath;
   bool FAskBeforeReplacing = false;
+  bool FLockedOut = false;
+  bool FMapExistedAtStart = false;
+  bool FBackupTried = false;
+  bool FRestored = false;
   bool FShown = false;
   bool FSettingsRead = false;
   bool FEnded = false;

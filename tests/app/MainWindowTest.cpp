@@ -1,7 +1,9 @@
 // The main window: tab sheets and menus, the page-switch table and the "Bearbeiten"
 // invariant, the rendering style, and every export item.
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <map>
 #include <random>
 
 #include "AppFixture.h"
@@ -12,6 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using apptest::AppTest;
+using kuvtest::TBytes;
 
 struct TItem {
   std::string Name;
@@ -340,7 +343,7 @@ TEST_F(ExportTest, RegionItemsProposeThePlaneNameAndWriteTheRegionOfTheViewShown
   // Eldrien is the world tab shown first.
   Main().ExportAsPDFMenuItem.Click();  // cancelled: nothing is written
   ExpectDialog(LastRequest(), "Karte als PDF exportieren", ".pdf", PdfFilter, "Eldrien.pdf");
-  EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"Quolmira.map"});
+  EXPECT_EQ(Dir.Entries(), (std::vector<std::string>{"Quolmira.map", "Quolmira.map.lock"}));
 
   const std::string pdf = Answer("region.pdf");
   Main().ExportAsPDFMenuItem.Click();
@@ -463,35 +466,104 @@ TEST_F(ExportTest, ThePDFItemsFollowTheProtocolStyleShown) {
   }
 }
 
-TEST_F(ExportTest, ProgressIsShownAndCancellingLeavesNoFile) {
+TEST_F(ExportTest, TheProgressShowsTheDrawingThenTheWritingAsAStepOfItsOwn) {
   const std::string pdf = Answer("progress.pdf");
   Main().ExportAsPDFMenuItem.Click();
   ASSERT_EQ(Dialogs.Progresses.size(), 1u);
-  EXPECT_EQ(Dialogs.Progresses[0].Text, "Die Karte wird nach " + pdf + " exportiert.");
-  ASSERT_FALSE(Dialogs.Progresses[0].Steps.empty());
-  EXPECT_EQ(Dialogs.Progresses[0].Steps.back().first, Dialogs.Progresses[0].Steps.back().second);
+  const apptest::TProgressDialogs::TRecord& box = Dialogs.Progresses[0];
+  EXPECT_EQ(box.Text, "Die Karte wird nach " + pdf + " exportiert.");
+  EXPECT_EQ(box.Texts, std::vector<std::string>{"Datei wird geschrieben …"});
+  EXPECT_EQ(Dialogs.Log, (std::vector<std::string>{"begin " + box.Text, "step", "text Datei wird geschrieben …",
+                                                   "step", "end"}));
+  // The bar runs to its end while drawing; the writing has no known end.
+  const auto writing = std::find_if(box.Steps.begin(), box.Steps.end(), [](const auto& s) { return s.second == 0; });
+  ASSERT_NE(writing, box.Steps.begin());
+  EXPECT_EQ(std::prev(writing)->first, std::prev(writing)->second);
+  EXPECT_GE(box.Steps.end() - writing, 2);
+  EXPECT_TRUE(std::all_of(writing, box.Steps.end(), [](const auto& s) { return s.second == 0; }));
   EXPECT_TRUE(fs::exists(pdf));
+}
 
+std::vector<TMenuItemState*> MapExportItems(TMainForm& main) {
+  return {&main.ExportAsPDFMenuItem,         &main.ExportAsMultiPagePDFMenuItem,
+          &main.ExportAsSVGMenuItem,         &main.ExportAsPNGMenuItem,
+          &main.ExportMarkedGFAsPDFMenuItem, &main.ExportMarkedGFAsMultipagePDFMenuItem,
+          &main.ExportMarkedGFAsKVXMenuItem};
+}
+
+TEST_F(ExportTest, CancellingInEveryPhaseKeepsTheOldFileAndLeavesNoOther) {
   EldrienView().Mark({50, 25});
-  // Cancelled during the drawing; the exchange file is written in one go, so it can
-  // only be cancelled before.
-  struct TCase {
-    TMenuItemState* Item;
-    int CancelAtStep;
-  };
-  for (const TCase& c :
-       {TCase{&Main().ExportAsPDFMenuItem, 2}, TCase{&Main().ExportAsMultiPagePDFMenuItem, 2},
-        TCase{&Main().ExportAsSVGMenuItem, 2}, TCase{&Main().ExportAsPNGMenuItem, 2},
-        TCase{&Main().ExportMarkedGFAsPDFMenuItem, 2}, TCase{&Main().ExportMarkedGFAsMultipagePDFMenuItem, 2},
-        TCase{&Main().ExportMarkedGFAsKVXMenuItem, 1}}) {
-    SCOPED_TRACE(c.Item->Name());
-    Dialogs.CancelAtStep = c.CancelAtStep;
-    const std::string file = Answer("cancelled-" + c.Item->Name());
-    c.Item->Click();
-    EXPECT_FALSE(fs::exists(file));
-    EXPECT_GE(Dialogs.Progresses.back().Steps.size(), static_cast<size_t>(c.CancelAtStep));
+  const TBytes old{'a', 'l', 't'};
+  for (TMenuItemState* item : MapExportItems(Main())) {
+    SCOPED_TRACE(item->Name());
+    const std::string file = Path("cancelled-" + item->Name());
+    // A run to the end counts the steps of the writing.
+    Dialogs.CancelAtStep = Dialogs.CancelAtWritingStep = 0;
+    Answer("cancelled-" + item->Name());
+    item->Click();
+    ASSERT_TRUE(fs::exists(file));
+    const auto& steps = Dialogs.Progresses.back().Steps;
+    const auto writingSteps =
+        static_cast<int>(std::count_if(steps.begin(), steps.end(), [](const auto& s) { return s.second == 0; }));
+    ASSERT_GE(writingSteps, 2);
+
+    kuvtest::SaveBytes(file, old);
+    const std::vector<std::string> entries = Dir.Entries();
+    struct TCancel {
+      const char* Phase;
+      int AtStep, AtWritingStep;
+    };
+    for (const TCancel& c : {TCancel{"while drawing", 2, 0}, TCancel{"as the writing begins", 0, 1},
+                             TCancel{"as the file is complete", 0, writingSteps}}) {
+      SCOPED_TRACE(c.Phase);
+      Dialogs.CancelAtStep = c.AtStep;
+      Dialogs.CancelAtWritingStep = c.AtWritingStep;
+      Dialogs.Log.clear();
+      Answer("cancelled-" + item->Name());
+      item->Click();
+      EXPECT_EQ(kuvtest::LoadBytes(file), old);
+      EXPECT_EQ(Dir.Entries(), entries);
+      EXPECT_EQ(Dialogs.Log.back(), "end");
+    }
   }
   EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
+TEST_F(ExportTest, AFailingExportClosesItsProgressBoxBeforeItsMessage) {
+  EldrienView().Mark({50, 25});
+  const std::string pdfFailure = "Ups, irgendwas ist schiefgelaufen. Kann die PDF-Datei nicht erzeugen. Status: ";
+  const std::string failure = "Ups, irgendwas ist schiefgelaufen. Status: ";
+  const std::map<std::string, std::string> messages = {
+      {"ExportAsPDFMenuItem", pdfFailure},         {"ExportAsMultiPagePDFMenuItem", failure},
+      {"ExportAsSVGMenuItem", failure},            {"ExportAsPNGMenuItem", failure},
+      {"ExportMarkedGFAsPDFMenuItem", pdfFailure}, {"ExportMarkedGFAsMultipagePDFMenuItem", failure}};
+  // The disk is full when the file is synced.
+  SetAtomicFileFault(&apptest::RefuseStep<EAtomicFileStep::Sync, ENOSPC>);
+  for (TMenuItemState* item : MapExportItems(Main())) {
+    SCOPED_TRACE(item->Name());
+    Dialogs.Log.clear();
+    Answer("failing-" + item->Name());
+    if (item == &Main().ExportMarkedGFAsKVXMenuItem) {
+      // Its writer's error leaves the handler, closing the box on its way.
+      EXPECT_THROW(item->Click(), EFileWriteError);
+      EXPECT_EQ(Dialogs.Log.back(), "end");
+      continue;
+    }
+    item->Click();
+    ASSERT_GE(Dialogs.Log.size(), 3u);
+    EXPECT_EQ(Dialogs.Log[Dialogs.Log.size() - 2], "end");
+    EXPECT_EQ(Dialogs.Log.back(), "message " + messages.at(item->Name()) + "11");
+    EXPECT_FALSE(fs::exists(Path("failing-" + item->Name())));
+  }
+  SetAtomicFileFault(nullptr);
+
+  // Refused before anything is drawn: a region far beyond the grid.
+  EldrienView().ExportRegionLowerRight() = {50, 100000};
+  Dialogs.Log.clear();
+  Answer("far.pdf");
+  Main().ExportAsPDFMenuItem.Click();
+  EXPECT_EQ(Dialogs.Log, (std::vector<std::string>{"begin Die Karte wird nach " + Path("far.pdf") + " exportiert.",
+                                                   "end", "message " + pdfFailure + "32"}));
 }
 
 }  // namespace

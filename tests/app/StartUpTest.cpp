@@ -187,7 +187,9 @@ TEST_F(AppTest, AnEarlierCopyIsNeverOverwritten) {
   EXPECT_EQ(fs::read_symlink(MapPath() + ".unreadable.2"), "nirgendwo");
   EXPECT_EQ(kuvtest::LoadBytes(MapPath() + ".unreadable.3"), bad);
 
-  // A second start on the same file (the first did not end) takes the next name.
+  // A second start on the same file after the first went without ending (a crash)
+  // takes the next name.
+  App.reset();
   TTestDialogs dialogs;
   TApplication second(dialogs, Dir.Path.string());
   EXPECT_EQ(second.MainForm->UnreadableCopyPath(), MapPath() + ".unreadable.4");
@@ -218,7 +220,7 @@ TEST_F(NoCopyTest, TheBoxSaysSoAndNoHalfCopyIsLeft) {
                                      "Von der Datei konnte keine Kopie angelegt werden: Unable to create file \"" +
                                      MapPath() + ".unreadable\": No space left on device\r" +
                                      "Bevor sie überschrieben wird, fragt das Programm nach.");
-  EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"Quolmira.map"});
+  EXPECT_EQ(Dir.Entries(), (std::vector<std::string>{"Quolmira.map", "Quolmira.map.lock"}));
   EXPECT_TRUE(Main().AsksBeforeReplacingMapDataFile());
   EXPECT_TRUE(Main().UnreadableCopyPath().empty());
 }
@@ -278,9 +280,10 @@ TEST_F(AppTest, AFreshFileThatCannotBeWrittenIsReportedAndTheStartGoesOn) {
 
 // ---- Writing at the end and with "Speichern" ----
 
+// Without edits since the map was read or saved.
 const std::string ShutdownQuestion(const std::string& message) {
   return "Die Karte konnte nicht gespeichert werden:\r" + message +
-         "\r\rTrotzdem beenden? Die Änderungen seit dem letzten Speichern gehen dann verloren.";
+         "\r\rTrotzdem beenden? Seit dem letzten Speichern wurde nichts geändert.";
 }
 
 TEST_F(AppTest, AFailedWriteAtTheEndAsksAndNoKeepsTheProgramRunning) {
@@ -296,7 +299,7 @@ TEST_F(AppTest, AFailedWriteAtTheEndAsksAndNoKeepsTheProgramRunning) {
                                                                          "\": No space left on device")});
   EXPECT_EQ(kuvtest::LoadBytes(MapPath()), before);
   EXPECT_FALSE(fs::exists(IniPath()));
-  EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"Quolmira.map"});
+  EXPECT_EQ(Dir.Entries(), (std::vector<std::string>{"Quolmira.map", "Quolmira.map.bak", "Quolmira.map.lock"}));
 
   // Still running: once the disk has room, the next close writes both files.
   SetAtomicFileFault(nullptr);
