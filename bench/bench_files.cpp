@@ -14,6 +14,9 @@
 
 namespace {
 
+// TRecovery::PrimeBudget (the app layer is not linked here).
+constexpr size_t TRecoveryPrimeBudget = 4000;
+
 struct TWorlds {
   TGFOwnerList Owners;
   TGFMap Stygien{1};
@@ -115,7 +118,8 @@ void BM_WriteMapFileToMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteMapFileToMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The first snapshot of a run: every GF is copied.
+// Every GF's first copy, made all at once; the program spreads it over the ticks of
+// the first seconds after an edit (BM_RecoveryPrimeTick).
 void BM_RecoverySnapshotFirst(benchmark::State& state) {
   const std::unique_ptr<TWorlds> worlds = ReadSample();
   for (auto _ : state) {
@@ -125,22 +129,47 @@ void BM_RecoverySnapshotFirst(benchmark::State& state) {
 }
 BENCHMARK(BM_RecoverySnapshotFirst)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// What the event loop spends on a recovery write after an edit: a KF changed, then
-// the snapshot compares every GF with its last copy and copies the changed one.
+// One tick's share of the first copies, on the event loop.
+void BM_RecoveryPrimeTick(benchmark::State& state) {
+  const std::unique_ptr<TWorlds> worlds = ReadSample();
+  auto snapshotter = std::make_unique<TMapSnapshotter>();
+  for (auto _ : state) {
+    if (snapshotter->Prime(worlds->Stygien, worlds->Eldrien, TRecoveryPrimeBudget)) {
+      state.PauseTiming();
+      snapshotter = std::make_unique<TMapSnapshotter>();
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(BM_RecoveryPrimeTick)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the event loop spends on a recovery write after an edit: the changed GF copied
+// again, the snapshot handed over.
 void BM_RecoverySnapshotAfterEdit(benchmark::State& state) {
   const std::unique_ptr<TWorlds> worlds = ReadSample();
   TMapSnapshotter snapshotter;
   snapshotter.Take(worlds->Stygien, worlds->Eldrien);
   int step = 0;
   for (auto _ : state) {
-    TKf& kf = worlds->Stygien.getElement(step % TGFMap::Columns, 26).Kf(1 + step % KFCount);
+    const int32_t x = step % TGFMap::Columns;
+    TKf& kf = worlds->Stygien.getElement(x, 26).Kf(1 + step % KFCount);
     kf.River = static_cast<uint8_t>(kf.River ^ 1);
+    snapshotter.Changed(1, {x, 26});
     ++step;
     benchmark::DoNotOptimize(snapshotter.Take(worlds->Stygien, worlds->Eldrien));
   }
   state.counters["copies"] = static_cast<double>(snapshotter.LastCopies());
 }
 BENCHMARK(BM_RecoverySnapshotAfterEdit)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// At the end of a run (a failed save, a signal) every GF is compared as well.
+void BM_RecoverySnapshotComparingAll(benchmark::State& state) {
+  const std::unique_ptr<TWorlds> worlds = ReadSample();
+  TMapSnapshotter snapshotter;
+  snapshotter.Take(worlds->Stygien, worlds->Eldrien);
+  for (auto _ : state) benchmark::DoNotOptimize(snapshotter.Take(worlds->Stygien, worlds->Eldrien, true));
+}
+BENCHMARK(BM_RecoverySnapshotComparingAll)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What the writer thread spends: the snapshot encoded and written to disk (temporary
 // file, sync, rename).

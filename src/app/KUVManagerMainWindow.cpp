@@ -147,7 +147,10 @@ void TMainForm::FormCreate() {
     sheet->SetVisible(false);
 
   EditGFActionsClipboard.Clear();
-  EditGFActionsClipboard.OnChange = [this] { UpdateEditItems(); };
+  EditGFActionsClipboard.OnChange = [this] {
+    UpdateEditItems();
+    if (FRecovery) FRecovery->HistoryChanged();
+  };
   EditGFCopyBuffer.reset();
   UpdateEditItems();
   if (FRecovery) FRecovery->Watch(EditGFActionsClipboard, *StygienMap, *EldrienMap, FRestored);

@@ -156,6 +156,8 @@ class TMainForm {
 
   // For the binding: the player pressed a key or a mouse button or turned the wheel.
   void UserInput();
+  // The clock of the player's pauses; tests give their own.
+  std::function<TRecovery::TTime()> Clock = [] { return TRecovery::TClock::now(); };
   // For the binding, called now and then: writes the recovery file once the player
   // paused with unsaved edits.
   void RecoveryTick();

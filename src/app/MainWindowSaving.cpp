@@ -170,9 +170,9 @@ void TMainForm::QuitMenuItemClick(TControlState&) {
 // ---- The recovery file while running ----
 
 void TMainForm::UserInput() {
-  if (FRecovery) FRecovery->Input(TRecovery::TClock::now());
+  if (FRecovery) FRecovery->Input(Clock());
 }
 
 void TMainForm::RecoveryTick() {
-  if (FRecovery && !FEnded) FRecovery->Tick(TRecovery::TClock::now());
+  if (FRecovery && !FEnded) FRecovery->Tick(Clock());
 }

@@ -2,6 +2,9 @@
 // thread of its own, removed after a save.
 #include "app/Recovery.h"
 
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,6 +111,11 @@ class TRecovery::TWriter {
 
  private:
   void Run() {
+    // The event loop's thread comes first, as for the map's draw workers: the write
+    // never preempts it and yields to it.
+    const sched_param batch{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
     std::unique_lock lock(Mutex);
     for (;;) {
       Wake.wait(lock, [this] { return Quit || Waiting; });
@@ -227,12 +235,23 @@ void TRecovery::Watch(const TEditHistory& history, const TGFMap& stygien, const 
 
 bool TRecovery::Unsaved() const { return History && SavedRevision != Revision(); }
 
+void TRecovery::HistoryChanged() {
+  if (!History) return;
+  if (const TEditStep* step = History->ChangedStep())
+    for (const TEditGFOperation& operation : step->Operations)
+      if (operation.Position) Snapshotter.Changed(operation.Plane, *operation.Position);
+}
+
 void TRecovery::Input(TTime now) { LastInput = now; }
 
 bool TRecovery::Tick(TTime now) {
-  if (!Unsaved() || Writer->Covers(Revision())) return false;
-  if (now - LastInput < Pause) return false;
-  if (LastWrite && now - *LastWrite < Interval) return false;
+  if (!History) return false;
+  const bool due = Unsaved() && !Writer->Covers(Revision()) && now - LastInput >= Pause &&
+                   (!LastWrite || now - *LastWrite >= Interval);
+  if (!due) {
+    if (!Primed) Primed = Snapshotter.Prime(*Stygien, *Eldrien, PrimeBudget);
+    return false;
+  }
   LastWrite = now;
   Writer->Submit(Snapshotter.Take(*Stygien, *Eldrien), Revision());
   return true;
@@ -240,7 +259,8 @@ bool TRecovery::Tick(TTime now) {
 
 bool TRecovery::WriteNow() {
   if (!Unsaved()) return false;
-  if (!Writer->Covers(Revision())) Writer->Submit(Snapshotter.Take(*Stygien, *Eldrien), Revision());
+  // Not in a hurry here: every GF is compared, for any change the history missed.
+  if (!Writer->Covers(Revision())) Writer->Submit(Snapshotter.Take(*Stygien, *Eldrien, true), Revision());
   Writer->Wait();
   return Writer->Written() == Revision();
 }

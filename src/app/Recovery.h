@@ -25,6 +25,9 @@ class TRecovery {
   static constexpr std::chrono::seconds Pause{2};
   // ... and not again within this time while editing goes on.
   static constexpr std::chrono::seconds Interval{60};
+  // GFs given their first copy per tick from the start on: a few milliseconds at a
+  // time, so that the snapshot of a pause copies little more than the edits.
+  static constexpr size_t PrimeBudget = 2000;
 
   explicit TRecovery(const std::string& mapFile);
   // Lets a write in progress finish.
@@ -60,10 +63,13 @@ class TRecovery {
   void Watch(const TEditHistory& history, const TGFMap& stygien, const TGFMap& eldrien, bool unsavedAtStart);
   // Edits made since the map was last saved (or loaded).
   bool Unsaved() const;
+  // The history changed: the GFs of its changed step are copied again.
+  void HistoryChanged();
   // The player pressed a key or a button, or turned the wheel.
   void Input(TTime now);
   // Called now and then: starts writing the file (on a thread of its own) once the
-  // player paused with unsaved edits. True when a write started.
+  // player paused with unsaved edits, and else copies GFs ahead. True when a write
+  // started.
   bool Tick(TTime now);
   // Writes the unsaved edits now and waits for the file. True when it holds them
   // (also when it held them already); false when there is nothing to keep or the
@@ -91,5 +97,6 @@ class TRecovery {
   TTime LastInput{};
   std::optional<TTime> LastWrite;
   TMapSnapshotter Snapshotter;
+  bool Primed = false;
   std::unique_ptr<TWriter> Writer;
 };

@@ -45,6 +45,7 @@ void TEditHistory::Record(TEditStep step) {
   }
   Cursor = Steps.size();
   RunOpen = Steps.back().Run != EEditRun::None;
+  FChanged = Steps.size() - 1;
   Changed();
 }
 
@@ -52,6 +53,7 @@ const TEditStep* TEditHistory::Undo() {
   if (!CanUndo()) return nullptr;
   RunOpen = false;
   --Cursor;
+  FChanged = Cursor;
   Changed();
   return &Steps[Cursor];
 }
@@ -60,6 +62,7 @@ const TEditStep* TEditHistory::Redo() {
   if (!CanRedo()) return nullptr;
   RunOpen = false;
   ++Cursor;
+  FChanged = Cursor - 1;
   Changed();
   return &Steps[Cursor - 1];
 }
@@ -68,6 +71,7 @@ void TEditHistory::Clear() {
   Steps.clear();
   Cursor = 0;
   RunOpen = false;
+  FChanged.reset();
   Changed();
 }
 

@@ -88,6 +88,9 @@ class TEditHistory {
   // Changes with every step recorded, undone or redone: the maps differ from any
   // earlier state with another revision.
   uint64_t Revision() const { return FRevision; }
+  // The step the latest change recorded (or joined), undid or redid: the GFs it names
+  // are the ones that changed. Null after Clear.
+  const TEditStep* ChangedStep() const { return FChanged ? &Steps[*FChanged] : nullptr; }
   // Bytes held by the steps' GF copies and owners (shared copies counted once).
   size_t MemoryBytes() const;
 
@@ -102,4 +105,5 @@ class TEditHistory {
   size_t Cursor = 0;  // steps before it can be undone
   bool RunOpen = false;
   uint64_t FRevision = 0;
+  std::optional<size_t> FChanged;
 };

@@ -292,4 +292,31 @@ TEST(EditHistory, ARunJoinsOnlyOnTheSameGF) {
   EXPECT_EQ(history.UndoCount(), 3u);
 }
 
+// What the recovery file learns of each change: the step whose GFs changed.
+TEST(EditHistory, TheChangedStepIsTheOneRecordedJoinedUndoneOrRedone) {
+  TEditHistory history(2);
+  const auto gf = std::make_shared<const TGF>();
+  const auto record = [&](const std::string& caption, EEditRun run = EEditRun::None) {
+    TEditStep step;
+    step.Caption = caption;
+    step.Run = run;
+    step.Operations.push_back({gf, gf, TIntegerPoint{1, 1}, 1, EditGFKindEdit});
+    history.Record(std::move(step));
+    return history.ChangedStep() ? history.ChangedStep()->Caption : "none";
+  };
+  EXPECT_EQ(history.ChangedStep(), nullptr);
+  EXPECT_EQ(record("a"), "a");
+  EXPECT_EQ(record("b", EEditRun::Notes), "b");
+  EXPECT_EQ(record("joined into b", EEditRun::Notes), "b");
+  EXPECT_EQ(record("c"), "c");  // "a" drops out at the limit
+  history.Undo();
+  EXPECT_EQ(history.ChangedStep()->Caption, "c");
+  history.Undo();
+  EXPECT_EQ(history.ChangedStep()->Caption, "b");
+  history.Redo();
+  EXPECT_EQ(history.ChangedStep()->Caption, "b");
+  history.Clear();
+  EXPECT_EQ(history.ChangedStep(), nullptr);
+}
+
 }  // namespace

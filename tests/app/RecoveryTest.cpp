@@ -121,12 +121,17 @@ TEST_F(RecoveryTest, WrittenInAPauseAtMostOnceAMinuteAndRemovedBySaving) {
   Recovery().Wait();
   EXPECT_TRUE(fs::exists(RecoveryPath()));
 
-  // An undo is an edit, too.
-  Main().SaveMenuItem.Click();
+  // A cut on the map page and an undo are edits, too; each pause's file holds them.
+  Main().ModulesPageControl.UserSelect(TMainForm::MapPageIndex);
+  StygienView().SelectCell(50, 26);
+  Main().MapEditCutAction.Execute();
+  EXPECT_TRUE(Recovery().Tick(t0 + 400s));
+  Recovery().Wait();
+  EXPECT_EQ(kuvtest::LoadBytes(RecoveryPath()), MapBytesNow());
   Main().UndoEdit();
-  EXPECT_TRUE(Recovery().Unsaved());
-  EXPECT_TRUE(Recovery().WriteNow());
-  EXPECT_EQ(StoredTerrain(RecoveryPath()), Terrain(*Main().StygienMap));
+  EXPECT_TRUE(Recovery().Tick(t0 + 500s));
+  Recovery().Wait();
+  EXPECT_EQ(kuvtest::LoadBytes(RecoveryPath()), MapBytesNow());
   EXPECT_TRUE(Dialogs.Messages.empty());
 }
 

@@ -58,43 +58,67 @@ class MapSnapshotTest : public testing::Test {
   TGFMap Eldrien{2};
 };
 
-TEST_F(MapSnapshotTest, WritesTheMapsBytesAndCopiesOnlyWhatChanged) {
+TEST_F(MapSnapshotTest, WritesTheMapsBytesAndCopiesAgainOnlyTheCellsToldOf) {
   TMapSnapshotter snapshotter;
   const TMapSnapshot first = snapshotter.Take(Stygien, Eldrien);
   EXPECT_EQ(snapshotter.LastCopies(), 6u);
   const TBytes before = MapBytes();
   EXPECT_EQ(Bytes(first), before);
 
-  // Every kind of change the file keeps, each in one GF.
+  // Every kind of change the file keeps, each in one GF, told of as the history does.
   struct TEdit {
     const char* Name;
+    uint8_t Plane;
+    TIntegerPoint At;
     std::function<void()> Change;
   };
   const TEdit edits[] = {
-      {"a KF's terrain", [&] { Stygien.getElement(13, 7).Kf(5).SetTerrain(TTerrain(201)); }},
-      {"an edge", [&] { Stygien.getElement(13, 7).AddRiver(20, 2); }},
-      {"a note", [&] { Eldrien.getElement(26, 14).Notes.push_back("neu"); }},
-      {"an owner", [&] { Eldrien.getElement(26, 14).Owners.AddUnique(std::make_shared<TGFOwner>(TGFOwner{"Kara"})); }},
-      {"a trade-center entry", [&] { Stygien.getElement(39, 21).TradeCenters.push_back({}); }},
-      {"a GF put in place of another", [&] { Stygien.Store(13, 7, fixtures::RandomGF(99)); }},
-      {"a cell emptied", [&] { Eldrien.setElement(26, 14, std::make_unique<TGF>()); }},
-      {"a cell given a GF", [&] { Eldrien.getElement(0, 0).Kf(1).SetTerrain(TTerrain(200)); }},
+      {"a KF's terrain", 1, {13, 7}, [&] { Stygien.getElement(13, 7).Kf(5).SetTerrain(TTerrain(201)); }},
+      {"an edge", 1, {13, 7}, [&] { Stygien.getElement(13, 7).AddRiver(20, 2); }},
+      {"a note", 2, {26, 14}, [&] { Eldrien.getElement(26, 14).Notes.push_back("neu"); }},
+      {"an owner", 2, {26, 14},
+       [&] { Eldrien.getElement(26, 14).Owners.AddUnique(std::make_shared<TGFOwner>(TGFOwner{"Kara"})); }},
+      {"a trade-center entry", 1, {39, 21}, [&] { Stygien.getElement(39, 21).TradeCenters.push_back({}); }},
+      {"a GF put in place of another", 1, {13, 7}, [&] { Stygien.Store(13, 7, fixtures::RandomGF(99)); }},
+      {"a cell emptied", 2, {26, 14}, [&] { Eldrien.setElement(26, 14, std::make_unique<TGF>()); }},
+      {"a cell given a GF", 2, {0, 0}, [&] { Eldrien.getElement(0, 0).Kf(1).SetTerrain(TTerrain(200)); }},
   };
   for (const TEdit& edit : edits) {
     SCOPED_TRACE(edit.Name);
     edit.Change();
+    snapshotter.Changed(edit.Plane, edit.At);
     const TMapSnapshot next = snapshotter.Take(Stygien, Eldrien);
     EXPECT_EQ(Bytes(next), MapBytes());
     EXPECT_LE(snapshotter.LastCopies(), 1u);
   }
-  // Nothing changed: nothing copied.
+  // Nothing told of: nothing copied.
   snapshotter.Take(Stygien, Eldrien);
   EXPECT_EQ(snapshotter.LastCopies(), 0u);
   // An earlier snapshot is not touched by what came later: another thread may still write it.
   EXPECT_EQ(Bytes(first), before);
 
+  // A change nobody told of is found when every cell is compared.
+  Stygien.getElement(39, 21).Notes.push_back("still");
+  EXPECT_NE(Bytes(snapshotter.Take(Stygien, Eldrien)), MapBytes());
+  EXPECT_EQ(Bytes(snapshotter.Take(Stygien, Eldrien, true)), MapBytes());
+  EXPECT_EQ(snapshotter.LastCopies(), 1u);
+
   first.Write(Dir / "snap.map");
   EXPECT_EQ(kuvtest::LoadBytes(Dir / "snap.map"), before);
+}
+
+TEST_F(MapSnapshotTest, TheFirstCopiesAreMadeAheadALittleAtATime) {
+  TMapSnapshotter snapshotter;
+  const size_t cells = 2 * static_cast<size_t>(TGFMap::Columns) * TGFMap::Rows;
+  size_t calls = 0;
+  while (!snapshotter.Prime(Stygien, Eldrien, 5000)) ++calls;
+  EXPECT_EQ(calls + 1, (cells + 4999) / 5000);
+  // A cell changed while the copies were made ahead, and told of.
+  Eldrien.getElement(26, 14).Notes.push_back("neu");
+  snapshotter.Changed(2, {26, 14});
+  const TMapSnapshot snapshot = snapshotter.Take(Stygien, Eldrien);
+  EXPECT_EQ(snapshotter.LastCopies(), 1u);
+  EXPECT_EQ(Bytes(snapshot), MapBytes());
 }
 
 // ---- The lock ----
