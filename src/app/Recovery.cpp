@@ -228,6 +228,7 @@ void TRecovery::Watch(const TEditHistory& history, const TGFMap& stygien, const 
   if (unsavedAtStart) {
     SavedRevision.reset();
     Writer->Holds(Revision());
+    Ours = true;
   } else {
     SavedRevision = Revision();
   }
@@ -253,6 +254,7 @@ bool TRecovery::Tick(TTime now) {
     return false;
   }
   LastWrite = now;
+  Ours = true;
   Writer->Submit(Snapshotter.Take(*Stygien, *Eldrien), Revision());
   return true;
 }
@@ -260,14 +262,19 @@ bool TRecovery::Tick(TTime now) {
 bool TRecovery::WriteNow() {
   if (!Unsaved()) return false;
   // Not in a hurry here: every GF is compared, for any change the history missed.
-  if (!Writer->Covers(Revision())) Writer->Submit(Snapshotter.Take(*Stygien, *Eldrien, true), Revision());
+  if (!Writer->Covers(Revision())) {
+    Ours = true;
+    Writer->Submit(Snapshotter.Take(*Stygien, *Eldrien, true), Revision());
+  }
   Writer->Wait();
   return Writer->Written() == Revision();
 }
 
 void TRecovery::Saved() {
   Writer->Discard();
-  ::unlink(Path.c_str());
+  // Only a file of this run: one of another that could not be put aside stays.
+  if (Ours) ::unlink(Path.c_str());
+  Ours = false;
   SavedRevision = Revision();
 }
 

@@ -98,5 +98,7 @@ class TRecovery {
   std::optional<TTime> LastWrite;
   TMapSnapshotter Snapshotter;
   bool Primed = false;
+  // The file on disk is this run's: written by it, or the one it started from.
+  bool Ours = false;
   std::unique_ptr<TWriter> Writer;
 };
