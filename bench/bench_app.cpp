@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,15 @@ double ThreadCpuMilliseconds() {
   timespec t{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Resident set size in MB, from /proc/self/statm.
+double ResidentMB() {
+  std::ifstream statm("/proc/self/statm");
+  int64_t size = 0;
+  int64_t resident = 0;
+  statm >> size >> resident;
+  return static_cast<double>(resident * sysconf(_SC_PAGESIZE)) / 1e6;
 }
 
 struct TSession {
@@ -75,7 +85,7 @@ double Median(std::vector<double> values) {
 // An edit, then the ticks of the pause that follows, every 500 ms as in the program:
 // three idle ones, the fourth that takes the snapshot and hands it to the writer. Before,
 // the ticks of the first seconds of the run gave every GF its first copy; the longest
-// of those is a counter too. The time is the ticks' sum; the counters
+// of those and the memory the copies take are counters too. The time is the ticks' sum; the counters
 // give the median and the longest writing tick and the longest tick that copies ahead,
 // in the thread's own CPU time (the wall time suffers from whatever else runs).
 void BM_RecoveryPauseTicks(benchmark::State& state) {
@@ -83,6 +93,7 @@ void BM_RecoveryPauseTicks(benchmark::State& state) {
   TClock::time_point now = TClock::now();
   std::vector<double> writing;
   double ahead = 0;
+  const double before = ResidentMB();
   for (bool primed = false; !primed;) {
     const double cpu = ThreadCpuMilliseconds();
     session.Recovery->Tick(now);
@@ -90,6 +101,7 @@ void BM_RecoveryPauseTicks(benchmark::State& state) {
     primed = ThreadCpuMilliseconds() - cpu < 0.05;
     now += 500ms;
   }
+  state.counters["copies_MB"] = ResidentMB() - before;
   int step = 0;
   for (auto _ : state) {
     session.Edit(step++);
