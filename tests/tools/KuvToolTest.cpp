@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "files/MapFileLock.h"
 #include "support/MapFileWriter.h"
 #include "support/TestFiles.h"
 
@@ -237,6 +238,23 @@ TEST_F(KuvToolTest, ResaveWithoutOutfileRewritesTheMapFile) {
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(run.Err, "");
   EXPECT_EQ(kuvtest::LoadBytes(map), MapFileBytes(kuvtest::LoadedFileAs7(sample)));
+  EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"Quolmira.map"});
+}
+
+// The program has the map open: resave would be overwritten by it, or overwrite it.
+TEST_F(KuvToolTest, ResaveLeavesAMapThatAProgramHasOpen) {
+  const std::string map = Dir / "Quolmira.map";
+  const TBytes old = MapFileBytes(Sample(3));
+  kuvtest::SaveBytes(map, old);
+  {
+    const auto program = TMapFileLock::TryLock(map);
+    ASSERT_TRUE(program);
+    const TRun run = Run({"resave", map});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, map + " is open in KUV Manager (" + map + ".lock is held); quit it first\n");
+    EXPECT_EQ(kuvtest::LoadBytes(map), old);
+  }
+  EXPECT_EQ(Run({"resave", map}).Status, 0);
   EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"Quolmira.map"});
 }
 
