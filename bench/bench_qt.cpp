@@ -1,11 +1,14 @@
 // The program's window on the offscreen platform, opened on a map whose first GF holds
 // 100,000 trade-center entries or owners, or a note line of 20 MB without a space:
-// from the start to the window shown with that GF in the GF editor.
+// from the start to the window shown with that GF in the GF editor; and typing into
+// that note.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -88,6 +91,34 @@ BENCHMARK(BM_ShowManyOwners)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 
 void BM_ShowLongNote(benchmark::State& state) { OpenWindow(state, EContent::LongNote); }
 BENCHMARK(BM_ShowLongNote)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// One letter typed into the notes of that GF, at the start of its first line: the
+// widget, the memo's lines and the GF's notes all take it.
+void BM_TypeInLongNote(benchmark::State& state) {
+  TSilentDialogs dialogs;
+  TApplication app(dialogs, Folder(EContent::LongNote));
+  QtMainForm window(app);
+  window.show();
+  QApplication::processEvents();
+  auto* memo = window.findChild<QPlainTextEdit*>(QStringLiteral("GFNotesMemo"));
+  if (!memo) {
+    state.SkipWithError("no memo");
+    return;
+  }
+  memo->setFocus();
+  memo->moveCursor(QTextCursor::Start);
+  for (auto _ : state) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(memo, &press);
+    QApplication::sendEvent(memo, &release);
+    QApplication::processEvents();
+  }
+  const std::string& first = app.KFEditForm->KFMapEditor.GF().Notes.front();
+  if (first.size() != 5 + static_cast<size_t>(state.iterations())) state.SkipWithError("letters lost");
+  state.counters["peak_MB"] = PeakMB();
+}
+BENCHMARK(BM_TypeInLongNote)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50);
 
 }  // namespace
 
