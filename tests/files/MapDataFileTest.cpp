@@ -446,20 +446,17 @@ TEST_F(MapDataFileTest, Version7OwnersAreExactlyTheListedOnesAndShared) {
   EXPECT_NE(gnone->Owners[0], Owners[2]);
 }
 
-// Long owner lists are looked up through their index: the same names and order as a
-// short list would give, each name once, the first place kept.
+// Long owner lists go through their name index: each name once, in the file's order.
 TEST_F(MapDataFileTest, ManyOwnersKeepTheirFileOrderAndAreEachListedOnce) {
-  TTestGf a;
-  a.K(1).Terrain = 200;
-  for (int i = 0; i < 40; ++i) a.Owners.push_back("Herr " + std::to_string(i % 25));
-  TTestGf b = a;
-  b.Y = 1;
-  b.Owners = {"Herr 24", "Neu", "Herr 3", "Neu"};
   TTestMapFile file;
-  file.Stygien = {a, b};
-  Read(MapFileBytes(file));
+  file.Stygien = {TTestGf{}, TTestGf{}};
   std::vector<std::string> first;
+  for (int i = 0; i < 40; ++i) file.Stygien[0].Owners.push_back("Herr " + std::to_string(i % 25));
   for (int i = 0; i < 25; ++i) first.push_back("Herr " + std::to_string(i));
+  file.Stygien[1].Y = 1;
+  file.Stygien[1].Owners = {"Herr 24", "Neu", "Herr 3", "Neu"};
+  for (TTestGf& gf : file.Stygien) gf.Notes = {"nicht leer"};
+  Read(MapFileBytes(file));
   EXPECT_EQ(ToTestGf(*Stygien.Peek(0, 0), 0, 0).Owners, first);
   EXPECT_EQ(ToTestGf(*Stygien.Peek(0, 1), 0, 1).Owners, (std::vector<std::string>{"Herr 24", "Neu", "Herr 3"}));
   first.push_back("Neu");
