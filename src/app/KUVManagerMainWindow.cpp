@@ -1,5 +1,5 @@
 // The main window: controls, start-up, page wiring, page switching, rendering
-// style, exports and shutdown. The GF clipboard and undo are in EditGFOperation.cpp.
+// style, exports and shutdown. The GF clipboard, undo and redo are in EditGFOperation.cpp.
 #include "app/KUVManagerMainWindow.h"
 
 #include <filesystem>
@@ -78,6 +78,7 @@ void TMainForm::BuildControls() {
   MapEditActionList.Add(MapEditCopyAction);
   MapEditActionList.Add(MapEditPasteAction);
   MapEditActionList.Add(MapEditUndoAction);
+  MapEditActionList.Add(MapEditRedoAction);
   const auto bind = [this](TMenuItemState& item, TActionState& action, const char* shortCut,
                            void (TMainForm::*handler)(TControlState&)) {
     EditMenu.Add(item);
@@ -87,6 +88,8 @@ void TMainForm::BuildControls() {
     item.OnClick = [&action](TControlState&) { action.Execute(); };
   };
   bind(EditUndoMenuItem, MapEditUndoAction, "Ctrl+Z", &TMainForm::MapEditUndoActionExecute);
+  bind(EditRedoMenuItem, MapEditRedoAction, "Ctrl+Y", &TMainForm::MapEditRedoActionExecute);
+  EditRedoMenuItem.AlternateShortCuts = {"Ctrl+Shift+Z"};
   bind(EditCutMenuItem, MapEditCutAction, "Ctrl+X", &TMainForm::MapEditCutActionExecute);
   bind(EditCopyMenuItem, MapEditCopyAction, "Ctrl+C", &TMainForm::MapEditCopyActionExecute);
   bind(EditPasteMenuItem, MapEditPasteAction, "Ctrl+V", &TMainForm::MapEditPasteActionExecute);
@@ -131,8 +134,10 @@ void TMainForm::FormCreate() {
   for (TLabelState* sheet : {&ProtTabSheet, &ListTabSheet, &ReconTabSheet, &BattleOrderTabSheet, &OrdersTabSheet})
     sheet->SetVisible(false);
 
-  EditGFActionsClipboard.clear();
+  EditGFActionsClipboard.Clear();
+  EditGFActionsClipboard.OnChange = [this] { UpdateEditItems(); };
   EditGFCopyBuffer.reset();
+  UpdateEditItems();
 
   if (!message.empty()) Dialogs.ShowError(message);
 }
@@ -256,6 +261,9 @@ void TMainForm::FormShow() {
     KFEditForm->StygienMapEditor = MapPageForm ? MapPageForm->StygienMapEditor.get() : nullptr;
     KFEditForm->EldrienMapEditor = MapPageForm ? MapPageForm->EldrienMapEditor.get() : nullptr;
     KFEditForm->GFOwnerList = GFOwnerList.get();
+    KFEditForm->EditHistory = &EditGFActionsClipboard;
+    KFEditForm->OnUndo = [this] { UndoEdit(); };
+    KFEditForm->OnRedo = [this] { RedoEdit(); };
     KFEditForm->KFMapEditor.SetGF(*InitialGF);
     KFEditForm->FormShow();
     KFEditForm->KfMapEditorSelectionChanged(KFEditForm->KFMapEditor);
@@ -371,9 +379,7 @@ void TMainForm::ModulesPageControlChange(TControlState&) {
 
 void TMainForm::SuspendMapEditActions(bool suspended) {
   MapEditActionList.SetSuspended(suspended);
-  // The items show their actions: disabled, their shortcuts cannot take a key off its page.
-  for (TMenuItemState* item : {&EditUndoMenuItem, &EditCutMenuItem, &EditCopyMenuItem, &EditPasteMenuItem})
-    item->SetEnabled(!suspended);
+  UpdateEditItems();
 }
 
 void TMainForm::InsertEditMenu() {

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "app/EditGFOperation.h"
 #include "app/MapPage.h"
 #include "app/Settings.h"
 #include "controls/ControlStates.h"
 #include "controls/Dialogs.h"
+#include "model/EditHistory.h"
 #include "model/Map.h"
 #include "pages/BattleOrderPage.h"
 #include "pages/KFEditPage.h"
@@ -77,6 +77,7 @@ class TMainForm {
   TMenuItemState QuitMenuItem{"QuitMenuItem", "Beenden"};
   TMenuItemState EditMenu{"EditMenu", "Bearbeiten"};
   TMenuItemState EditUndoMenuItem{"EditUndoMenuItem", "Zurücknehmen"};
+  TMenuItemState EditRedoMenuItem{"EditRedoMenuItem", "Wiederherstellen"};
   TMenuItemState EditCutMenuItem{"EditCutMenuItem", "Ausschneiden"};
   TMenuItemState EditCopyMenuItem{"EditCopyMenuItem", "Kopieren"};
   TMenuItemState EditPasteMenuItem{"EditPasteMenuItem", "Einfügen"};
@@ -86,12 +87,13 @@ class TMainForm {
   TMenuItemState RenderingSimplifiedMenuItem{"RenderingSimplifiedMenuItem", "Vereinfacht"};
   TMenuItemState RenderingProtMenuItem{"RenderingProtMenuItem", "Protokoll"};
 
-  // Cut, copy, paste and undo of whole GFs; suspended off the "Karte" page.
+  // Cut, copy, paste, undo and redo; suspended off the "Karte" page.
   TActionListState MapEditActionList{"MapEditActionList"};
   TActionState MapEditCutAction{"MapEditCutAction", "Ausschneiden"};
   TActionState MapEditCopyAction{"MapEditCopyAction", "Kopieren"};
   TActionState MapEditPasteAction{"MapEditPasteAction", "Einfügen"};
   TActionState MapEditUndoAction{"MapEditUndoAction", "Zurücknehmen"};
+  TActionState MapEditRedoAction{"MapEditRedoAction", "Wiederherstellen"};
 
   // The save dialogs; each export proposes its own file name.
   TSaveDialogOptions ExportKfSVGDialog;
@@ -102,8 +104,9 @@ class TMainForm {
   TSaveDialogOptions ExportMapRegionPNGDialog;
   TSaveDialogOptions ExportMarkedGFDialog;
 
-  // The undo history, oldest first, and the GF clipboard (none at start).
-  std::vector<TEditGFOperation> EditGFActionsClipboard;
+  // The history of every GF edit of the run, in both worlds and from both pages,
+  // and the GF clipboard (none at start).
+  TEditHistory EditGFActionsClipboard;
   std::unique_ptr<TGF> EditGFCopyBuffer;
   std::unique_ptr<TGFOwnerList> GFOwnerList;
   // The GF first shown in the GF editor, a cell of the Stygien map; not owned.
@@ -158,6 +161,12 @@ class TMainForm {
   void MapEditCopyActionExecute(TControlState& sender);
   void MapEditPasteActionExecute(TControlState& sender);
   void MapEditUndoActionExecute(TControlState& sender);
+  void MapEditRedoActionExecute(TControlState& sender);
+
+  // Takes back (makes again) the newest step of the history, whichever page made it,
+  // and shows the GF it changed on the page that is active.
+  void UndoEdit();
+  void RedoEdit();
 
   // "./Quolmira.map" in the working directory.
   const std::string& MapDataFilePath() const { return FMapDataFilePath; }
@@ -191,8 +200,18 @@ class TMainForm {
 
   // Stores gf at a position of a map, through the view when it shows that map, and
   // keeps the GF editor on a valid GF when it showed the one replaced.
-  void ReplaceGF(TGFMap& map, TIntegerPoint position, std::unique_ptr<TGF> gf, TGFMapEditor* view);
+  // With keepEmpty an empty gf stays stored (with its owners and entries) instead of
+  // emptying the cell.
+  void ReplaceGF(TGFMap& map, TIntegerPoint position, std::unique_ptr<TGF> gf, TGFMapEditor* view,
+                 bool keepEmpty = false);
   TGFMapEditor* ViewOfPlane(uint8_t plane) const;
+  TGFMap* MapOfPlane(uint8_t plane) const;
+  // Records a cut or paste at the view's selected GF; the GF put there is `gf`.
+  void RecordMapEdit(TGFMapEditor& view, const TGF& gf, EEditGFKind kind, const char* caption);
+  void ApplyStep(const TEditStep& step, bool undo);
+  void ShowStep(const TEditStep& step);
+  // Enabled states and hints of the edit items and actions, from the history and the clipboard.
+  void UpdateEditItems();
   bool OnMapPage() const { return ModulesPageControl.ActivePageIndex() == MapPageIndex; }
 
   TDialogs& Dialogs;

@@ -433,6 +433,8 @@ class TMenuItemState : public TLabelState {
 
   // "Ctrl+Q"; empty for none.
   std::string ShortCut;
+  // Further keys that choose the item ("Ctrl+Shift+Z" beside "Ctrl+Y").
+  std::vector<std::string> AlternateShortCuts;
   // Index into the icon list that decorates the menu; -1 for none.
   int ImageIndex = -1;
 

@@ -197,6 +197,11 @@ TGFOwnerList::const_iterator TGFOwnerList::erase(const_iterator position) {
   return Owners.erase(position);
 }
 
+TGFOwnerList::const_iterator TGFOwnerList::erase(const_iterator first, const_iterator last) {
+  DropIndex();
+  return Owners.erase(first, last);
+}
+
 void TGFOwnerList::clear() {
   Owners.clear();
   DropIndex();
@@ -297,4 +302,29 @@ void TGF::TradeCenterChanged(TKf&, int32_t kfNumber, ETradeCenterType type) {
     entry->PotentialTradeCenter = type == TradeCenterNone;
   else if (type != TradeCenterNone)
     TradeCenters.push_back({type, kfNumber, false});
+}
+
+bool SameContents(const TKf& a, const TKf& b) {
+  for (int f = 0; f < EdgeFeatureCount; ++f)
+    if (a.Edge(static_cast<EEdgeFeature>(f)) != b.Edge(static_cast<EEdgeFeature>(f))) return false;
+  return a.KFNumber() == b.KFNumber() && a.Terrain() == b.Terrain() && a.TradeCenter() == b.TradeCenter() &&
+         a.Building() == b.Building() && a.SpecialBuilding() == b.SpecialBuilding();
+}
+
+bool SameContents(const TGF& a, const TGF& b) {
+  if (!(a.Coord == b.Coord) || a.Notes != b.Notes || a.TradeCenters != b.TradeCenters) return false;
+  if (a.Owners.size() != b.Owners.size()) return false;
+  for (size_t i = 0; i < a.Owners.size(); ++i)
+    if (a.Owners[i]->Name != b.Owners[i]->Name) return false;
+  for (int n = 1; n <= KFCount; ++n)
+    if (!SameContents(a.Kf(n), b.Kf(n))) return false;
+  return true;
+}
+
+size_t EstimatedBytes(const TGF& gf) {
+  size_t bytes = sizeof(TGF) + gf.TradeCenters.capacity() * sizeof(TGFTradeCenterInfo) +
+                 gf.Notes.capacity() * sizeof(std::string);
+  for (const std::string& line : gf.Notes) bytes += line.capacity();
+  for (const auto& owner : gf.Owners) bytes += sizeof(owner) + sizeof(TGFOwner) + owner->Name.capacity() + 16;
+  return bytes;
 }

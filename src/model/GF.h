@@ -183,6 +183,12 @@ class TGFOwnerList {
   // Puts `owner` in the place of the owner at `index`.
   void Replace(size_t index, TOwner owner);
   const_iterator erase(const_iterator position);
+  const_iterator erase(const_iterator first, const_iterator last);
+  template <class TIterator>
+  void insert(const_iterator position, TIterator first, TIterator last) {
+    DropIndex();
+    Owners.insert(position, first, last);
+  }
   void clear();
 
  private:
@@ -280,3 +286,9 @@ class TGF {
 
   std::array<TKf, KFCount> FKf;
 };
+
+// Equal contents: everything the map data file keeps of a KF or GF (owners by name).
+bool SameContents(const TKf& a, const TKf& b);
+bool SameContents(const TGF& a, const TGF& b);
+// A rough count of the bytes a GF copy holds, for memory accounting.
+size_t EstimatedBytes(const TGF& gf);

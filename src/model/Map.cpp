@@ -33,6 +33,18 @@ TGF& TGFMap::getElement(int32_t x, int32_t y) {
   return *cell;
 }
 
+void TGFMap::Store(int32_t x, int32_t y, std::unique_ptr<TGF> gf) {
+  CheckRange(x, y);
+  if (!gf) return;
+  std::unique_ptr<TGF>& cell = Cells[Index(x, y)];
+  if (gf.get() == cell.get()) {
+    (void)gf.release();
+    return;
+  }
+  if (!cell) ++Stored;
+  cell = std::move(gf);
+}
+
 void TGFMap::setElement(int32_t x, int32_t y, std::unique_ptr<TGF> gf) {
   CheckRange(x, y);
   if (!gf) return;

@@ -42,6 +42,9 @@ class TGFMap {
   TGF& getElement(int32_t x, int32_t y);
   // Stores gf into the cell; an empty gf unsets the cell; null changes nothing.
   void setElement(int32_t x, int32_t y, std::unique_ptr<TGF> gf);
+  // Stores gf into the cell even when it is empty (its owners and entries stay in
+  // the file); null changes nothing.
+  void Store(int32_t x, int32_t y, std::unique_ptr<TGF> gf);
   // The GF one step in GF direction d (0 Nor .. 5 Ydd); the cell itself at the grid's edge.
   TGF& getNeighbour(int32_t x, int32_t y, int d);
 

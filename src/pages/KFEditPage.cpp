@@ -331,6 +331,10 @@ TMenuItemState& TKFEditForm::AddMenuLeaf(TMenuItemState& menu, std::string name,
 
 void TKFEditForm::BuildKFMapPopupMenu() {
   Register(KFMapPopupMenu, nullptr);
+  for (TMenuItemState* item : {&KFMapUndoMenuItem, &KFMapRedoMenuItem, &KFMapUndoSeparatorMenuItem})
+    Register(KFMapPopupMenu.Add(*item), &KFMapPopupMenu);
+  KFMapUndoMenuItem.ShortCut = "Ctrl+Z";
+  KFMapRedoMenuItem.ShortCut = "Ctrl+Y";
   Register(KFMapPopupMenu.Add(KFMapTerrainMenuItem), &KFMapPopupMenu);
   for (const TTerrainMenuGroup& group : TerrainMenuGroups()) {
     TMenuItemState& submenu = this->*group.Menu;
@@ -409,7 +413,11 @@ void TKFEditForm::FormCreate() {
   CoordEdited = false;
   KFMapEditor.Dialogs = Dialogs;
   KFMapEditorPopupMenu = &KFMapPopupMenu;
-  KFMapEditor.OnSelectionChanged = [this](TKFMapEditor& sender) { KfMapEditorSelectionChanged(sender); };
+  KFMapEditor.OnSelectionChanged = [this](TKFMapEditor& sender) {
+    KfMapEditorSelectionChanged(sender);
+    // The editor's own keys change the KF; inside a page action the action records.
+    if (FEditDepth == 0) RecordEdit();
+  };
   KFMapEditor.OnGFChanged = [this](TKFMapEditor& sender) { KFMapEditorGFChanged(sender); };
 
   // The events as the form's design assigns them.
@@ -420,10 +428,10 @@ void TKFEditForm::FormCreate() {
   CoordEdit.OnChange = bind(&TKFEditForm::CoordEditChange);
   CoordEdit.OnEditingDone = bind(&TKFEditForm::CoordEditEditingDone);
 
-  TerrainCombo.OnChange = bind(&TKFEditForm::TerrainComboChange);
-  HZCombo.OnChange = bind(&TKFEditForm::HZComboChange);
-  BuildingCombo.OnChange = bind(&TKFEditForm::BuildingComboChange);
-  SpecialBuildingCombo.OnChange = bind(&TKFEditForm::SpecialBuildingComboChange);
+  TerrainCombo.OnChange = Edit(&TKFEditForm::TerrainComboChange);
+  HZCombo.OnChange = Edit(&TKFEditForm::HZComboChange);
+  BuildingCombo.OnChange = Edit(&TKFEditForm::BuildingComboChange);
+  SpecialBuildingCombo.OnChange = Edit(&TKFEditForm::SpecialBuildingComboChange);
   const std::pair<TMenuItemState*, void (TKFEditForm::*)(TControlState&)> leafHandlers[] = {
       {&KFMapTerrainMenuItem, &TKFEditForm::TerrainMenuItemClick},
       {&KFMapHZMenuItem, &TKFEditForm::HZMenuItemClick},
@@ -433,16 +441,19 @@ void TKFEditForm::FormCreate() {
   for (const auto& leaf : FMenuLeaves)
     for (const auto& [menu, handler] : leafHandlers)
       for (const TControlState* at = leaf.get(); at; at = at->Parent)
-        if (at == menu) leaf->OnClick = bind(handler);
-  FillUnknownMenuItem.OnClick = bind(&TKFEditForm::FillUnknownMenuItemClick);
-  FillUnknownLandMenuItem.OnClick = bind(&TKFEditForm::FillUnknownLandMenuItemClick);
-  FillMistMenuItem.OnClick = bind(&TKFEditForm::FillMistMenuItemClick);
-  FillWaterMenuItem.OnClick = bind(&TKFEditForm::FillWaterMenuItemClick);
-  FillPlainMenuItem.OnClick = bind(&TKFEditForm::FillPlainMenuItemClick);
-  FillHighlandMenuItem.OnClick = bind(&TKFEditForm::FillHighlandMenuItemClick);
-  FillRockyMenuItem.OnClick = bind(&TKFEditForm::FillRockyMenuItemClick);
-  FillMountainMenuItem.OnClick = bind(&TKFEditForm::FillMountainMenuItemClick);
-  GFDeleteMenuItem.OnClick = bind(&TKFEditForm::GFDeleteMenuItemClick);
+        if (at == menu) leaf->OnClick = Edit(handler);
+  constexpr const char* Fill = "GF füllen";
+  FillUnknownMenuItem.OnClick = Edit(&TKFEditForm::FillUnknownMenuItemClick, Fill);
+  FillUnknownLandMenuItem.OnClick = Edit(&TKFEditForm::FillUnknownLandMenuItemClick, Fill);
+  FillMistMenuItem.OnClick = Edit(&TKFEditForm::FillMistMenuItemClick, Fill);
+  FillWaterMenuItem.OnClick = Edit(&TKFEditForm::FillWaterMenuItemClick, Fill);
+  FillPlainMenuItem.OnClick = Edit(&TKFEditForm::FillPlainMenuItemClick, Fill);
+  FillHighlandMenuItem.OnClick = Edit(&TKFEditForm::FillHighlandMenuItemClick, Fill);
+  FillRockyMenuItem.OnClick = Edit(&TKFEditForm::FillRockyMenuItemClick, Fill);
+  FillMountainMenuItem.OnClick = Edit(&TKFEditForm::FillMountainMenuItemClick, Fill);
+  GFDeleteMenuItem.OnClick = Edit(&TKFEditForm::GFDeleteMenuItemClick, "GF löschen");
+  KFMapUndoMenuItem.OnClick = bind(&TKFEditForm::EditUndoExecute);
+  KFMapRedoMenuItem.OnClick = bind(&TKFEditForm::EditRedoExecute);
 
   const std::pair<EEdgeFeature, void (TKFEditForm::*)(TControlState&)> clickHandlers[] = {
       {EdgeRiver, &TKFEditForm::RiverCheckBoxClick},       {EdgeWadi, &TKFEditForm::WadiCheckBoxClick},
@@ -454,38 +465,43 @@ void TKFEditForm::FormCreate() {
       {EdgePass, &TKFEditForm::PassCheckBoxClick},         {EdgeChannel, &TKFEditForm::ChannelCheckBoxClick},
   };
   for (const auto& [feature, handler] : clickHandlers)
-    for (TCheckBoxState* box : FEdgeFamilies[feature].Boxes) box->OnClick = bind(handler);
+    for (TCheckBoxState* box : FEdgeFamilies[feature].Boxes) box->OnClick = Edit(handler);
 
-  FlowDirectionCheckBox.OnClick = bind(&TKFEditForm::FlowDirectionCheckBoxClick);
-  FlowDirectionNERadioButton.OnMouseDown = bind(&TKFEditForm::FlowDirectionNERadioButtonMouseDown);
-  FlowDirectionERadioButton.OnMouseDown = bind(&TKFEditForm::FlowDirectionERadioButtonMouseDown);
-  FlowDirectionSERadioButton.OnMouseDown = bind(&TKFEditForm::FlowDirectionSERadioButtonMouseDown);
-  FlowDirectionSWRadioButton.OnMouseDown = bind(&TKFEditForm::FlowDirectionSWRadioButtonMouseDown);
-  FlowDirectionWRadioButton.OnMouseDown = bind(&TKFEditForm::FlowDirectionWRadioButtonMouseDown);
-  FlowDirectionNWRadioButton.OnMouseDown = bind(&TKFEditForm::FlowDirectionNWRadioButtonMouseDown);
-  StreamBridgeNERadioButton.OnClick = bind(&TKFEditForm::StreamBridgeNERadioButtonClick);
-  StreamBridgeERadioButton.OnClick = bind(&TKFEditForm::StreamBridgeERadioButtonClick);
-  StreamBridgeSERadioButton.OnClick = bind(&TKFEditForm::StreamBridgeSERadioButtonClick);
-  StreamBridgeSWRadioButton.OnClick = bind(&TKFEditForm::StreamBridgeSWRadioButtonClick);
-  StreamBridgeWRadioButton.OnClick = bind(&TKFEditForm::StreamBridgeWRadioButtonClick);
-  StreamBridgeNWRadioButton.OnClick = bind(&TKFEditForm::StreamBridgeNWRadioButtonClick);
+  FlowDirectionCheckBox.OnClick = Edit(&TKFEditForm::FlowDirectionCheckBoxClick);
+  FlowDirectionNERadioButton.OnMouseDown = Edit(&TKFEditForm::FlowDirectionNERadioButtonMouseDown);
+  FlowDirectionERadioButton.OnMouseDown = Edit(&TKFEditForm::FlowDirectionERadioButtonMouseDown);
+  FlowDirectionSERadioButton.OnMouseDown = Edit(&TKFEditForm::FlowDirectionSERadioButtonMouseDown);
+  FlowDirectionSWRadioButton.OnMouseDown = Edit(&TKFEditForm::FlowDirectionSWRadioButtonMouseDown);
+  FlowDirectionWRadioButton.OnMouseDown = Edit(&TKFEditForm::FlowDirectionWRadioButtonMouseDown);
+  FlowDirectionNWRadioButton.OnMouseDown = Edit(&TKFEditForm::FlowDirectionNWRadioButtonMouseDown);
+  StreamBridgeNERadioButton.OnClick = Edit(&TKFEditForm::StreamBridgeNERadioButtonClick);
+  StreamBridgeERadioButton.OnClick = Edit(&TKFEditForm::StreamBridgeERadioButtonClick);
+  StreamBridgeSERadioButton.OnClick = Edit(&TKFEditForm::StreamBridgeSERadioButtonClick);
+  StreamBridgeSWRadioButton.OnClick = Edit(&TKFEditForm::StreamBridgeSWRadioButtonClick);
+  StreamBridgeWRadioButton.OnClick = Edit(&TKFEditForm::StreamBridgeWRadioButtonClick);
+  StreamBridgeNWRadioButton.OnClick = Edit(&TKFEditForm::StreamBridgeNWRadioButtonClick);
 
-  GFTradeCenterCombo.OnChange = bind(&TKFEditForm::GFTradeCenterComboChange);
-  GFTradeCenterKFEdit.OnEditingDone = bind(&TKFEditForm::GFTradeCenterKFEditEditingDone);
-  GFTradeCenterPotentialCheckBox.OnClick = bind(&TKFEditForm::GFTradeCenterPotentialCheckBoxClick);
+  GFTradeCenterCombo.OnChange = Edit(&TKFEditForm::GFTradeCenterComboChange);
+  GFTradeCenterKFEdit.OnEditingDone = Edit(&TKFEditForm::GFTradeCenterKFEditEditingDone);
+  GFTradeCenterPotentialCheckBox.OnClick = Edit(&TKFEditForm::GFTradeCenterPotentialCheckBoxClick);
   GFTradeCenterListView.OnSelectItem = [this](TListViewState& sender, int index) {
     GFTradeCenterListViewSelectItem(sender, index);
   };
   GFTradeCenterListPopupMenu.OnPopup = bind(&TKFEditForm::GFTradeCenterListPopupMenuPopup);
-  GFTradeCenterAddEntryMenuItem.OnClick = bind(&TKFEditForm::GFTradeCenterAddEntryMenuItemClick);
-  GFTradeCenterRemoveEntryMenuItem.OnClick = bind(&TKFEditForm::GFTradeCenterRemoveEntryMenuItemClick);
-  OwnerEdit.OnEditingDone = bind(&TKFEditForm::OwnerEditEditingDone);
+  GFTradeCenterAddEntryMenuItem.OnClick = Edit(&TKFEditForm::GFTradeCenterAddEntryMenuItemClick);
+  GFTradeCenterRemoveEntryMenuItem.OnClick = Edit(&TKFEditForm::GFTradeCenterRemoveEntryMenuItemClick);
+  OwnerEdit.OnEditingDone = Edit(&TKFEditForm::OwnerEditEditingDone);
   OwnerListView.OnSelectItem = [this](TListViewState& sender, int index) { OwnerListViewSelectItem(sender, index); };
   OwnerListPopupMenu.OnPopup = bind(&TKFEditForm::OwnerListPopupMenuPopup);
-  OwnerAddMenuItem.OnClick = bind(&TKFEditForm::OwnerAddMenuItemClick);
-  OwnerRemoveEntryMenuItem.OnClick = bind(&TKFEditForm::OwnerRemoveEntryMenuItemClick);
-  GFNotesMemo.OnChange = bind(&TKFEditForm::GFNotesMemoEditingDone);
-  GFNotesMemo.OnEditingDone = bind(&TKFEditForm::GFNotesMemoEditingDone);
+  OwnerAddMenuItem.OnClick = Edit(&TKFEditForm::OwnerAddMenuItemClick);
+  OwnerRemoveEntryMenuItem.OnClick = Edit(&TKFEditForm::OwnerRemoveEntryMenuItemClick);
+  // Typing in the notes is one step until the memo is left.
+  GFNotesMemo.OnChange = Edit(&TKFEditForm::GFNotesMemoEditingDone, nullptr, EEditRun::Notes);
+  const TNotifyHandler notesDone = Edit(&TKFEditForm::GFNotesMemoEditingDone, nullptr, EEditRun::Notes);
+  GFNotesMemo.OnEditingDone = [this, notesDone](TControlState& sender) {
+    notesDone(sender);
+    if (EditHistory) EditHistory->EndRun();
+  };
 }
 
 void TKFEditForm::FormShow() {
@@ -513,6 +529,7 @@ void TKFEditForm::KfMapEditorSelectionChanged(TKFMapEditor&) {
 }
 
 void TKFEditForm::KFMapEditorGFChanged(TKFMapEditor&) {
+  WatchShownGF();
   // Shown in the form the parser reads, so the text can be confirmed as it stands.
   CoordEdit.SetText(GF().Coord.ParserText());
   UpdateGFStatistics();

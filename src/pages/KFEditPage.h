@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include "controls/ControlStates.h"
 #include "controls/Dialogs.h"
+#include "model/EditHistory.h"
 #include "model/Map.h"
 #include "views/GFMap.h"
 #include "views/KFMap.h"
@@ -81,6 +83,12 @@ class TKFEditForm {
   TGFOwnerList* GFOwnerList = nullptr;
   // Message and question boxes; not owned.
   TDialogs* Dialogs = nullptr;
+  // Where the page records its edits as steps; not owned. Without it nothing is recorded.
+  TEditHistory* EditHistory = nullptr;
+  // Undo and redo asked for on this page (keys, the KF map editor's menu); the
+  // main window takes the step back and shows its GF.
+  std::function<void()> OnUndo;
+  std::function<void()> OnRedo;
 
   // The editor of the GF's KF; its GF is the GF being edited.
   TKFMapEditor KFMapEditor;
@@ -289,6 +297,9 @@ class TKFEditForm {
   // The KF map editor's pop-up menu. The leaves of the first four submenus are built
   // from the item tables and carry the code they stand for as their tag.
   TPopupMenuState KFMapPopupMenu{"KFMapPopupMenu"};
+  TMenuItemState KFMapUndoMenuItem{"KFMapUndoMenuItem", "Rückgängig"};
+  TMenuItemState KFMapRedoMenuItem{"KFMapRedoMenuItem", "Wiederherstellen"};
+  TMenuItemState KFMapUndoSeparatorMenuItem{"KFMapUndoSeparatorMenuItem", "-"};
   TMenuItemState KFMapTerrainMenuItem{"KFMapTerrainMenuItem", "Gelände"};
   TMenuItemState TerrainUnknownMenuItem{"TerrainUnknownMenuItem", "Unbekannt"};
   TMenuItemState TerrainWaterMenuItem{"TerrainWaterMenuItem", "Wasser"};
@@ -464,7 +475,47 @@ class TKFEditForm {
 
   void GFNotesMemoEditingDone(TControlState& sender);
 
+  // ---- Edit history ---------------------------------------------------------------
+
+  // Ctrl+Z and Ctrl+Y on the page (outside text fields) and the popup's items.
+  void EditUndoExecute(TControlState& sender);
+  void EditRedoExecute(TControlState& sender);
+  // The undo and redo items follow the history.
+  void UpdateUndoItems();
+  // The shown GF as it stands is the state the next recorded edit starts from.
+  void WatchShownGF();
+  // Records what changed in the shown GF since it was last watched as one step;
+  // without a caption the step is named after what changed.
+  void RecordEdit(const char* caption = nullptr, EEditRun run = EEditRun::None);
+
  private:
+  // A user's action on the page: what it changes in the shown GF becomes one step
+  // when the outermost action ends.
+  class TEditScope {
+   public:
+    TEditScope(TKFEditForm& form, const char* caption, EEditRun run);
+    ~TEditScope();
+    TEditScope(const TEditScope&) = delete;
+    TEditScope& operator=(const TEditScope&) = delete;
+
+   private:
+    TKFEditForm& Form;
+    const char* Caption;
+    EEditRun Run;
+  };
+  // Wraps a handler as a user's edit.
+  TNotifyHandler Edit(void (TKFEditForm::*handler)(TControlState&), const char* caption = nullptr,
+                      EEditRun run = EEditRun::None);
+
+  int FEditDepth = 0;
+  // The shown GF as last watched, the object it was taken from, where it lies, and
+  // the application-wide owner count then.
+  std::shared_ptr<const TGF> FWatchedState;
+  const TGF* FWatchedGF = nullptr;
+  uint8_t FWatchedPlane = 0;
+  TIntegerPoint FWatchedPosition{};
+  size_t FWatchedOwnerCount = 0;
+
   struct TEdgeFamily {
     TGroupBoxState* GroupBox = nullptr;
     std::vector<TCheckBoxState*> Boxes;

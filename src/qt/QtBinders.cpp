@@ -453,7 +453,11 @@ void MirrorMenuItem(TMenuItemState& s, QAction* a) {
   a->setToolTip(FromUtf8(s.Hint()));
   a->setCheckable(s.AutoCheck || s.ShowCheckRoom || s.Checked());
   a->setChecked(s.Checked());
-  a->setShortcut(QKeySequence(QString::fromStdString(s.ShortCut), QKeySequence::PortableText));
+  QList<QKeySequence> keys;
+  if (!s.ShortCut.empty()) keys << QKeySequence(QString::fromStdString(s.ShortCut), QKeySequence::PortableText);
+  for (const std::string& key : s.AlternateShortCuts)
+    keys << QKeySequence(QString::fromStdString(key), QKeySequence::PortableText);
+  a->setShortcuts(keys);
 }
 
 // The actions made for a menu's items, kept so that an item taken out and put back

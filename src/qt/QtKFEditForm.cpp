@@ -14,6 +14,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QShortcut>
+#include <QSpinBox>
+#include <QWheelEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <array>
@@ -62,6 +65,18 @@ QLabel* NumberLabel(TLabelState& state, QWidget* parent, const QString& widest) 
   return label;
 }
 
+// Combos and spin fields take the wheel only when they hold the focus: a wheel
+// turned while reading the page changes nothing.
+class TWheelWithFocusOnly final : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Wheel) return false;
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    return widget && !widget->hasFocus();
+  }
+};
+
 }  // namespace
 
 QtKFEditForm::QtKFEditForm(TKFEditForm& form, QWidget* parent)
@@ -81,6 +96,27 @@ QtKFEditForm::QtKFEditForm(TKFEditForm& form, QWidget* parent)
   outer->addLayout(lower, 1);
 
   for (size_t i = 1; i < Chain.size(); ++i) setTabOrder(Chain[i - 1], Chain[i]);
+
+  auto* wheelFilter = new TWheelWithFocusOnly(this);
+  const auto wheelOnlyWithFocus = [wheelFilter](QWidget* widget) {
+    widget->setFocusPolicy(Qt::StrongFocus);
+    widget->installEventFilter(wheelFilter);
+  };
+  for (QComboBox* combo : findChildren<QComboBox*>()) wheelOnlyWithFocus(combo);
+  for (QAbstractSpinBox* spin : findChildren<QAbstractSpinBox*>()) wheelOnlyWithFocus(spin);
+
+  // Undo and redo of the page; a text field with the focus takes these keys for
+  // its own undo first.
+  const auto shortcut = [this](const QKeySequence& keys, void (TKFEditForm::*handler)(TControlState&)) {
+    auto* key = new QShortcut(keys, this);
+    key->setContext(Qt::WidgetWithChildrenShortcut);
+    TKFEditForm* page = &Page;
+    connect(key, &QShortcut::activated, this,
+            [page, handler] { Guarded([page, handler] { (page->*handler)(page->GFPanel); }); });
+  };
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), &TKFEditForm::EditUndoExecute);
+  shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), &TKFEditForm::EditRedoExecute);
+  shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &TKFEditForm::EditRedoExecute);
 }
 
 QtKFEditForm::~QtKFEditForm() = default;

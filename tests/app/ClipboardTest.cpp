@@ -1,5 +1,5 @@
-// The GF clipboard and the undo history: cut, copy, paste and undo on the map view
-// shown, within and across the two worlds.
+// The GF clipboard and the edit history: cut, copy, paste, undo and redo on the map
+// view shown, within and across the two worlds.
 #include "AppFixture.h"
 
 namespace {
@@ -24,6 +24,9 @@ class ClipboardTest : public apptest::AppTest {
   TActionState& Copy() { return Main().MapEditCopyAction; }
   TActionState& Paste() { return Main().MapEditPasteAction; }
   TActionState& Undo() { return Main().MapEditUndoAction; }
+  TActionState& Redo() { return Main().MapEditRedoAction; }
+  const TEditGFOperation& Operation(size_t step) const { return Main().EditGFActionsClipboard[step].Operations.at(0); }
+  size_t Undoable() const { return Main().EditGFActionsClipboard.UndoCount(); }
   TGF& Stygien(TIntegerPoint p) { return Main().StygienMap->getElement(p.X, p.Y); }
   TGF& Eldrien(TIntegerPoint p) { return Main().EldrienMap->getElement(p.X, p.Y); }
   TKUVCoord StygienCoord(TIntegerPoint p) { return Main().StygienMap->CoordFactory().CreateCoordFromIndex(p.X, p.Y); }
@@ -54,8 +57,8 @@ TEST_F(ClipboardTest, CutAPasteBUndoUndoRestoresBothAndTheClipboardKeepsBsCoordi
   const auto b = Content(Stygien(B));
   At(A, Cut());
   EXPECT_TRUE(Main().StygienMap->IsUnset(A.X, A.Y));
-  ASSERT_EQ(Main().EditGFActionsClipboard.size(), 1u);
-  const TEditGFOperation& cut = Main().EditGFActionsClipboard[0];
+  ASSERT_EQ(Undoable(), 1u);
+  const TEditGFOperation& cut = Operation(0);
   EXPECT_EQ(cut.Kind, EditGFKindCut);
   EXPECT_EQ(cut.Plane, 1);
   EXPECT_EQ(cut.Position, A);
@@ -66,8 +69,8 @@ TEST_F(ClipboardTest, CutAPasteBUndoUndoRestoresBothAndTheClipboardKeepsBsCoordi
   At(B, Paste());
   EXPECT_EQ(Content(Stygien(B)), a);
   EXPECT_EQ(Stygien(B).Coord, StygienCoord(B));
-  ASSERT_EQ(Main().EditGFActionsClipboard.size(), 2u);
-  const TEditGFOperation& paste = Main().EditGFActionsClipboard[1];
+  ASSERT_EQ(Undoable(), 2u);
+  const TEditGFOperation& paste = Operation(1);
   EXPECT_EQ(paste.Kind, EditGFKindPaste);
   EXPECT_EQ(paste.Position, B);
   EXPECT_EQ(Content(*paste.OldGF), b);
@@ -79,11 +82,22 @@ TEST_F(ClipboardTest, CutAPasteBUndoUndoRestoresBothAndTheClipboardKeepsBsCoordi
   Undo().Execute();
   EXPECT_EQ(Content(Stygien(A)), a);
   EXPECT_EQ(Stygien(A).Coord, StygienCoord(A));
-  EXPECT_TRUE(Main().EditGFActionsClipboard.empty());
+  EXPECT_FALSE(Undo().Enabled());
 
   ASSERT_TRUE(Main().EditGFCopyBuffer);
   EXPECT_EQ(Content(*Main().EditGFCopyBuffer), a);
   EXPECT_EQ(Main().EditGFCopyBuffer->Coord, StygienCoord(B));
+
+  // Redo makes both again, and a new edit after an undo drops what could be redone.
+  EXPECT_TRUE(Redo().Execute());
+  EXPECT_TRUE(Main().StygienMap->IsUnset(A.X, A.Y));
+  EXPECT_TRUE(Redo().Execute());
+  EXPECT_EQ(Content(Stygien(B)), a);
+  EXPECT_FALSE(Redo().Enabled());
+  EXPECT_TRUE(Undo().Execute());
+  At(Empty, Paste());
+  EXPECT_FALSE(Redo().Enabled());
+  EXPECT_EQ(Content(Stygien(B)), b);
 }
 
 TEST_F(ClipboardTest, CopyAPasteBGivesBAsContentWithItsOwnCoordinateAndOneUndoRestoresB) {
@@ -91,6 +105,7 @@ TEST_F(ClipboardTest, CopyAPasteBGivesBAsContentWithItsOwnCoordinateAndOneUndoRe
   const auto b = Content(Stygien(B));
   At(A, Copy());
   EXPECT_TRUE(Main().EditGFActionsClipboard.empty());
+  EXPECT_TRUE(Paste().Enabled());
   At(B, Paste());
   EXPECT_EQ(Content(Stygien(B)), a);
   EXPECT_EQ(Stygien(B).Coord, StygienCoord(B));
@@ -124,10 +139,10 @@ TEST_F(ClipboardTest, AGFCutInOneWorldIsPastedIntoTheOtherWithTheTargetsCoordina
   At(C, Paste());
   EXPECT_EQ(Content(Eldrien(C)), a);
   EXPECT_EQ(Eldrien(C).Coord, EldrienCoord(C));
-  EXPECT_EQ(Main().EditGFActionsClipboard.back().Plane, 2);
+  EXPECT_EQ(Main().EditGFActionsClipboard.back().Operations.at(0).Plane, 2);
 }
 
-TEST_F(ClipboardTest, UndoActsOnTheRecordsWorldWhicheverTabIsShown) {
+TEST_F(ClipboardTest, UndoActsOnTheRecordsWorldAndShowsIt) {
   const auto c = Content(Eldrien(C));
   At(A, Copy());
   ShowWorld(TMapPageForm::EldrienPageIndex);
@@ -139,22 +154,29 @@ TEST_F(ClipboardTest, UndoActsOnTheRecordsWorldWhicheverTabIsShown) {
   Undo().Execute();
   EXPECT_EQ(Content(Eldrien(C)), c);
   EXPECT_EQ(Content(Stygien(A)), a);
-  EXPECT_EQ(StygienView().SelectedCell(), B);
   EXPECT_TRUE(Main().EditGFCopyBuffer);
-  // The view shown is redrawn, and the other world's view draws its map anew when shown.
-  EXPECT_TRUE(StygienView().NeedsRebuild());
+  // The world of the step comes to the front with its GF selected; Stygien keeps its selection.
+  EXPECT_EQ(MapPage().GFMapPageControl.ActivePageIndex(), TMapPageForm::EldrienPageIndex);
+  EXPECT_EQ(EldrienView().SelectedCell(), C);
+  EXPECT_EQ(StygienView().SelectedCell(), B);
   EXPECT_TRUE(EldrienView().NeedsRebuild());
 }
 
 TEST_F(ClipboardTest, PasteWithAnEmptyClipboardAndUndoWithAnEmptyHistoryDoNothing) {
   const auto b = Content(Stygien(B));
-  At(B, Paste());
+  StygienView().SelectCell(B.X, B.Y);
+  // Disabled, in the menu as well.
+  for (TActionState* action : {&Paste(), &Undo(), &Redo()}) EXPECT_FALSE(action->Execute()) << action->Name();
+  for (TMenuItemState* item : {&Main().EditPasteMenuItem, &Main().EditUndoMenuItem, &Main().EditRedoMenuItem,
+                               &MapPage().PasteMenuItem})
+    EXPECT_FALSE(item->Enabled()) << item->Name();
+  Main().MapEditPasteActionExecute(Paste());
   EXPECT_EQ(Content(Stygien(B)), b);
   EXPECT_TRUE(Main().EditGFActionsClipboard.empty());
   EXPECT_FALSE(Main().EditGFCopyBuffer);
 
   EXPECT_EQ(StygienView().RebuildCount(), 0);
-  Undo().Execute();
+  Main().MapEditUndoActionExecute(Undo());
   EXPECT_EQ(Content(Stygien(B)), b);
   // Still redrawn.
   EXPECT_TRUE(StygienView().NeedsRebuild());
@@ -162,9 +184,9 @@ TEST_F(ClipboardTest, PasteWithAnEmptyClipboardAndUndoWithAnEmptyHistoryDoNothin
 
 TEST_F(ClipboardTest, CuttingAnEmptyCellRecordsTheGFCreatedThere) {
   At(Empty, Cut());
-  ASSERT_EQ(Main().EditGFActionsClipboard.size(), 1u);
-  EXPECT_TRUE(Main().EditGFActionsClipboard[0].OldGF->IsEmpty());
-  EXPECT_EQ(Main().EditGFActionsClipboard[0].OldGF->Coord, StygienCoord(Empty));
+  ASSERT_EQ(Undoable(), 1u);
+  EXPECT_TRUE(Operation(0).OldGF->IsEmpty());
+  EXPECT_EQ(Operation(0).OldGF->Coord, StygienCoord(Empty));
   EXPECT_TRUE(Main().EditGFCopyBuffer->IsEmpty());
   EXPECT_TRUE(Main().StygienMap->IsUnset(Empty.X, Empty.Y));
 }
@@ -174,7 +196,8 @@ TEST_F(ClipboardTest, OffTheKartePageTheActionsDoNothing) {
   Main().ModulesPageControl.UserSelect(TMainForm::GFEditorPageIndex);
   const auto b = Content(Stygien(B));
   StygienView().SelectCell(B.X, B.Y);
-  for (TActionState* action : {&Cut(), &Copy(), &Paste(), &Undo()}) EXPECT_FALSE(action->Execute()) << action->Name();
+  for (TActionState* action : {&Cut(), &Copy(), &Paste(), &Undo(), &Redo()})
+    EXPECT_FALSE(action->Execute()) << action->Name();
   // Nor the handlers themselves, however they are reached.
   Main().MapEditPasteActionExecute(Main().MapEditPasteAction);
   Main().MapEditCutActionExecute(Main().MapEditCutAction);
@@ -198,7 +221,7 @@ TEST_F(ClipboardTest, TheEditMenuAndThePopupRunTheSameActions) {
   Main().EditPasteMenuItem.Click();
   Main().EditCopyMenuItem.Click();
   EXPECT_EQ(Notes(Stygien(B)), std::vector<std::string>{"B"});
-  EXPECT_EQ(Main().EditGFActionsClipboard.size(), 3u);
+  EXPECT_EQ(Undoable(), 3u);
 }
 
 // The GF editor shows a GF that a cut, a paste or an undo replaces: it moves on to

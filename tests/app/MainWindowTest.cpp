@@ -80,6 +80,7 @@ TEST_F(AppTest, MenuBarCaptionsShortcutsAndStartStates) {
                                 {"ExportMarkedGFAsMultipagePDFMenuItem", "Mehrseitiges PDF", ""}}));
   EXPECT_EQ(m.EditMenu.Caption(), "Bearbeiten");
   EXPECT_EQ(ItemsOf(m.EditMenu), (std::vector<TItem>{{"EditUndoMenuItem", "Zurücknehmen", "Ctrl+Z"},
+                                                     {"EditRedoMenuItem", "Wiederherstellen", "Ctrl+Y"},
                                                      {"EditCutMenuItem", "Ausschneiden", "Ctrl+X"},
                                                      {"EditCopyMenuItem", "Kopieren", "Ctrl+C"},
                                                      {"EditPasteMenuItem", "Einfügen", "Ctrl+V"}}));
@@ -102,7 +103,9 @@ TEST_F(AppTest, MenuBarCaptionsShortcutsAndStartStates) {
   EXPECT_EQ(actions, (std::vector<TItem>{{"MapEditCutAction", "Ausschneiden", "Ctrl+X"},
                                          {"MapEditCopyAction", "Kopieren", "Ctrl+C"},
                                          {"MapEditPasteAction", "Einfügen", "Ctrl+V"},
-                                         {"MapEditUndoAction", "Zurücknehmen", "Ctrl+Z"}}));
+                                         {"MapEditUndoAction", "Zurücknehmen", "Ctrl+Z"},
+                                         {"MapEditRedoAction", "Wiederherstellen", "Ctrl+Y"}}));
+  EXPECT_EQ(m.EditRedoMenuItem.AlternateShortCuts, std::vector<std::string>{"Ctrl+Shift+Z"});
 }
 
 // Where a menu stands in the menu bar; -1 when it is out.
@@ -204,7 +207,16 @@ void ExpectInvariant(const TMainForm& m, const std::string& step) {
   EXPECT_EQ(m.EditMenu.Visible(), onKarte) << step;
   EXPECT_EQ(m.RenderingMenu.Visible(), onKarte) << step;
   EXPECT_EQ(m.MapEditActionList.Suspended(), !onKarte) << step;
-  for (const TMenuItemState* item : m.EditMenu.Items) EXPECT_EQ(item->Enabled(), onKarte) << item->Name() << step;
+  // Off "Karte" every item is disabled; on it, undo, redo and paste only when there is something to do.
+  const std::pair<const TMenuItemState*, bool> items[] = {
+      {&m.EditUndoMenuItem, m.EditGFActionsClipboard.CanUndo()},
+      {&m.EditRedoMenuItem, m.EditGFActionsClipboard.CanRedo()},
+      {&m.EditCutMenuItem, true},
+      {&m.EditCopyMenuItem, true},
+      {&m.EditPasteMenuItem, m.EditGFCopyBuffer != nullptr},
+  };
+  for (const auto& [item, available] : items)
+    EXPECT_EQ(item->Enabled(), onKarte && available) << item->Name() << step;
   EXPECT_EQ(m.MainMenu.Items.size(), onKarte ? 3u : 2u) << step;
 }
 

@@ -407,6 +407,11 @@ TEST(OwnerTest, LookupsStayRightThroughEveryChangeOfALongList) {
       {"replace with a new name", [&](TGFOwnerList& l) { l.Replace(4, owner("neu")); }},
       {"replace with a taken name", [&](TGFOwnerList& l) { l.Replace(0, owner("n9")); }},
       {"add after the changes", [&](TGFOwnerList& l) { EXPECT_EQ(l.AddUnique(owner("n11")), 9); }},
+      {"erase a range", [](TGFOwnerList& l) { l.erase(l.begin() + 1, l.begin() + 3); }},
+      {"insert a range", [&](TGFOwnerList& l) {
+         const std::vector<std::shared_ptr<TGFOwner>> more = {owner("n2"), owner("n6"), owner("x")};
+         l.insert(l.begin() + 2, more.begin(), more.end());
+       }},
       {"copy", [](TGFOwnerList& l) { l = TGFOwnerList(l); }},
       {"assign", [&](TGFOwnerList& l) {
          l.assign({owner("a"), owner("b"), owner("a"), owner("c"), owner("d"), owner("e"), owner("f"), owner("g"),

@@ -177,11 +177,13 @@ TEST_F(KFEditContents, ControlsCarryTheirNamesParentsAndDesignState) {
 
 TEST_F(KFEditContents, PopupMenuListsItsEntriesInOrderWithTheirCodes) {
   const TMenuItemState& menu = Form.KFMapPopupMenu;
-  EXPECT_EQ(Captions(menu), (std::vector<std::string>{"Gelände", "Handelszentrum", "Gebäude", "Spezialgebäude", "-",
+  EXPECT_EQ(Captions(menu), (std::vector<std::string>{"Rückgängig", "Wiederherstellen", "-", "Gelände",
+                                                       "Handelszentrum", "Gebäude", "Spezialgebäude", "-",
                                                        "GF füllen mit", "GF löschen"}));
-  EXPECT_TRUE(menu.Items[4]->IsSeparator());
+  EXPECT_TRUE(menu.Items[2]->IsSeparator());
+  EXPECT_TRUE(menu.Items[7]->IsSeparator());
 
-  const TMenuItemState& terrain = *menu.Items[0];
+  const TMenuItemState& terrain = *menu.Items[3];
   EXPECT_EQ(Captions(terrain), (std::vector<std::string>{"Unbekannt", "Wasser", "Ebene", "Hochland", "Bergland",
                                                           "Gebirge", "Sonstige"}));
   EXPECT_EQ(CaptionsAndTags(*terrain.Items[0]),
@@ -216,7 +218,7 @@ TEST_F(KFEditContents, PopupMenuListsItsEntriesInOrderWithTheirCodes) {
     }
   EXPECT_EQ(terrain.Items[1]->Items[7]->ImageIndex, 26);
 
-  EXPECT_EQ(CaptionsAndTags(*menu.Items[1]),
+  EXPECT_EQ(CaptionsAndTags(*menu.Items[4]),
             (std::vector<TCaptionTag>{{"kein Handelszentrum", 0},
                                       {"Festung", 1},
                                       {"Markt", 2},
@@ -224,9 +226,9 @@ TEST_F(KFEditContents, PopupMenuListsItsEntriesInOrderWithTheirCodes) {
                                       {"Provinzhauptstadt", 4},
                                       {"Hauptstadt", 5},
                                       {"Ruinenstadt", 100}}));
-  EXPECT_EQ(Form.MenuItemIconList(*menu.Items[1]->Items[6]), EIconList::TradeCenter);
-  EXPECT_EQ(menu.Items[1]->Items[6]->ImageIndex, 6);
-  EXPECT_EQ(CaptionsAndTags(*menu.Items[2]),
+  EXPECT_EQ(Form.MenuItemIconList(*menu.Items[4]->Items[6]), EIconList::TradeCenter);
+  EXPECT_EQ(menu.Items[4]->Items[6]->ImageIndex, 6);
+  EXPECT_EQ(CaptionsAndTags(*menu.Items[5]),
             (std::vector<TCaptionTag>{{"kein Gebäude", 0},
                                       {"Fundament", 10},
                                       {"Turm", 20},
@@ -236,7 +238,7 @@ TEST_F(KFEditContents, PopupMenuListsItsEntriesInOrderWithTheirCodes) {
                                       {"Pyramidenbergfried", 61},
                                       {"Tempelturm", 30},
                                       {"Strombrücke", 51}}));
-  EXPECT_EQ(CaptionsAndTags(*menu.Items[3]),
+  EXPECT_EQ(CaptionsAndTags(*menu.Items[6]),
             (std::vector<TCaptionTag>{{"kein Gebäude", 0},
                                       {"Gnippahellir", 40},
                                       {"Unterwelteingang", 42},
@@ -245,10 +247,10 @@ TEST_F(KFEditContents, PopupMenuListsItsEntriesInOrderWithTheirCodes) {
                                       {"Portal", 44},
                                       {"Obelisk", 45},
                                       {"Grabmal", 46}}));
-  EXPECT_EQ(Form.MenuItemIconList(*menu.Items[3]->Items[7]), EIconList::SpecialBuilding);
-  EXPECT_EQ(Captions(*menu.Items[5]), (std::vector<std::string>{"Unbekannt", "Unbekannt/Land", "Nebel", "Wasser",
+  EXPECT_EQ(Form.MenuItemIconList(*menu.Items[6]->Items[7]), EIconList::SpecialBuilding);
+  EXPECT_EQ(Captions(*menu.Items[8]), (std::vector<std::string>{"Unbekannt", "Unbekannt/Land", "Nebel", "Wasser",
                                                                  "Ebene", "Hochland", "Bergland", "Gebirge"}));
-  EXPECT_EQ(Form.MenuItemIconList(*menu.Items[6]), std::nullopt);
+  EXPECT_EQ(Form.MenuItemIconList(*menu.Items[9]), std::nullopt);
 }
 
 TEST_F(KFEditContents, MenuItemsSetTheSelectedKFAndRefreshTheCombos) {

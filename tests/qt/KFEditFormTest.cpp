@@ -405,8 +405,8 @@ TEST_F(KFEditFormTest, ContentsArePickedFromTheMapsMenuWhichARightClickOpensWith
   QStringList captions;
   for (QAction* action : Widget->PopupMenu("KFMapEditor")->actions())
     captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
-  EXPECT_EQ(captions, (QStringList{"Gelände", "Handelszentrum", "Gebäude", "Spezialgebäude", "-", "GF füllen mit",
-                                   "GF löschen"}));
+  EXPECT_EQ(captions, (QStringList{"Rückgängig", "Wiederherstellen", "-", "Gelände", "Handelszentrum", "Gebäude",
+                                   "Spezialgebäude", "-", "GF füllen mit", "GF löschen"}));
 }
 
 TEST_F(KFEditFormTest, FillingAndDeletingFromTheMenuRefreshTheWholePage) {
