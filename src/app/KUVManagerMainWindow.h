@@ -23,6 +23,8 @@
 #include "pages/ReconPage.h"
 #include "render/GFRenderer.h"
 
+class TRegularFile;
+
 class TMainForm {
  public:
   static constexpr const char* Caption = "KUV Manager";
@@ -212,7 +214,9 @@ class TMainForm {
   std::string StartFiles();
   // Loads the map data file; returns the message for the user, empty if none.
   std::string LoadMapDataFile();
-  std::string KeepUnreadableFile(const std::string& readerMessage, const std::vector<uint8_t>* bytes);
+  // Copies the unreadable file (opened again when `source` is null), or has saving ask
+  // before replacing it; returns the message for the user.
+  std::string KeepUnreadableFile(const std::string& readerMessage, const TRegularFile* source);
   // Writes the map data file, keeping the one found at start as the backup the first
   // time; false when the unreadable one may not be replaced (the user declined, or
   // `mayAsk` is false). Raises the writer's errors.

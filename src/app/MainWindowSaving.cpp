@@ -38,8 +38,9 @@ std::string TMainForm::StartFiles() {
   const std::string mapName = MapDataFileName;
   RemoveLeftoverTempFiles(Folder, {mapName, SettingsFileName, mapName + ".recovery", mapName + ".bak"});
 
+  // Only a regular file is kept as backup (never a link to a FIFO or a device).
   struct stat st {};
-  FMapExistedAtStart = ::stat(FMapDataFilePath.c_str(), &st) == 0;
+  FMapExistedAtStart = ::stat(FMapDataFilePath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
   FRecovery = std::make_unique<TRecovery>(FMapDataFilePath);
   const TRecovery::TStart start =
       FRecovery->OfferAtStart(Dialogs, [this](std::span<const uint8_t> bytes, const std::string& fileName) {

@@ -18,6 +18,8 @@
 
 #include "files/AtomicFile.h"
 #include "files/FileKeeping.h"
+#include "files/KUVFile.h"
+#include "files/RegularFile.h"
 
 namespace {
 
@@ -200,7 +202,7 @@ TRecovery::TStart TRecovery::OfferAtStart(TDialogs& dialogs, const TReader& read
     return start;
   }
   try {
-    const std::vector<uint8_t> bytes = ReadWholeFile(Path);
+    const std::vector<uint8_t> bytes = ReadRegularFile(Path, TKUVMapDataFile::SizeLimit);
     read(bytes, Path);
     start.Restored = true;
     return start;

@@ -13,6 +13,7 @@
 
 #include "files/AtomicFile.h"
 #include "files/FileErrors.h"
+#include "files/RegularFile.h"
 
 namespace {
 
@@ -53,9 +54,9 @@ void KeepBackup(const std::string& file, const std::string& backup) {
     ::unlink(temp.c_str());
     throw EFileCreateError(CreateFailure(backup, error));
   }
-  const std::vector<uint8_t> bytes = ReadWholeFile(file);
+  const TRegularFile source(file);
   TAtomicFile copy(backup);
-  copy.Write(bytes.data(), bytes.size());
+  copy.CopyFrom(source);
   copy.Commit();
 }
 

@@ -1,23 +1,7 @@
 // Export files through a temporary file.
 #include "views/ExportFile.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
-
-namespace {
-
-const std::string& RegularOrMissing(const std::string& fileName) {
-  struct stat st {};
-  if (::stat(fileName.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-    throw EFileCreateError("Unable to create file \"" + fileName + "\": " + std::strerror(EEXIST));
-  return fileName;
-}
-
-}  // namespace
-
-TExportFile::TExportFile(const std::string& fileName) : File(RegularOrMissing(fileName)) {}
+TExportFile::TExportFile(const std::string& fileName) : File(fileName) {}
 
 std::unique_ptr<TExportFile> TExportFile::Create(const std::string& fileName) {
   try {

@@ -15,8 +15,8 @@
 
 class TExportFile {
  public:
-  // Raises EFileCreateError, also for a target that exists but is no regular file
-  // (a device is never replaced by a file).
+  // Raises TAtomicFile's errors: EFileCreateError, ENotRegularFileError for a target
+  // that exists but is no regular file.
   explicit TExportFile(const std::string& fileName);
   TExportFile(const TExportFile&) = delete;
   TExportFile& operator=(const TExportFile&) = delete;
