@@ -308,6 +308,12 @@ class TListViewState : public TControlState {
     FRows.push_back(std::move(row));
     Changed();
   }
+  // All rows at once, with no row selected: one change however many rows.
+  void SetRows(std::vector<TListRow> rows) {
+    FRows = std::move(rows);
+    FSelected = -1;
+    Changed();
+  }
   // Rows below the deleted one move up; a selection of it goes, one below follows it.
   void DeleteRow(int index);
   void Clear() {

@@ -15,11 +15,19 @@ class TTestDialogs : public TDialogs {
   std::deque<bool> YesNoAnswers;
 
   std::vector<TSaveDialogOptions> SaveRequests;
+  std::vector<TOpenDialogOptions> OpenRequests;
   std::vector<std::string> Messages;
   std::vector<std::string> Questions;
 
   std::optional<std::string> SaveFileName(const TSaveDialogOptions& options) override {
     SaveRequests.push_back(options);
+    if (FileNames.empty()) return std::nullopt;
+    auto answer = FileNames.front();
+    FileNames.pop_front();
+    return answer;
+  }
+  std::optional<std::string> OpenFileName(const TOpenDialogOptions& options) override {
+    OpenRequests.push_back(options);
     if (FileNames.empty()) return std::nullopt;
     auto answer = FileNames.front();
     FileNames.pop_front();
