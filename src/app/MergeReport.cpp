@@ -28,8 +28,7 @@ void TMergeReportForm::ShowReport(const TMergePlan& plan) {
   for (const TMergeConflict& conflict : FConflicts)
     rows.push_back({WorldName(conflict.Plane), {conflict.Coord.ParserText(), ConflictKFText(conflict)}, {}});
   ConflictsListView.SetRows(std::move(rows));
-  ConflictsLabel.SetVisible(!FConflicts.empty());
-  ConflictsListView.SetVisible(!FConflicts.empty());
+  ConflictsLabel.SetCaption(FConflicts.empty() ? "Keine Konflikte." : ConflictsCaption);
   Form.SetVisible(true);
   CloseButton.SetFocus();
 }

@@ -12,6 +12,7 @@
 class TMergeReportForm {
  public:
   static constexpr const char* Caption = "Karte eines Mitspielers übernehmen";
+  static constexpr const char* ConflictsCaption = "Konflikte (die eigenen KF sind behalten):";
 
   TMergeReportForm();
   TMergeReportForm(const TMergeReportForm&) = delete;
@@ -21,7 +22,7 @@ class TMergeReportForm {
   TLabelState Form{"MergeReportForm", Caption};
   // The counts, one per line.
   TLabelState SummaryLabel{"MergeSummaryLabel"};
-  TLabelState ConflictsLabel{"MergeConflictsLabel", "Konflikte (die eigenen KF sind behalten):"};
+  TLabelState ConflictsLabel{"MergeConflictsLabel", ConflictsCaption};
   // One row per GF with conflicts: world, then coordinate and its KF.
   TListViewState ConflictsListView{"MergeConflictsListView"};
   TButtonState CloseButton{"MergeReportCloseButton", "Schließen"};

@@ -386,7 +386,7 @@ TEST_F(TakeOverTest, MyOwnFileChangesNothingAndCancelDoesNothing) {
   EXPECT_TRUE(Report().Form.Visible());
   EXPECT_NE(Report().SummaryLabel.Caption().find("Nichts übernommen"), std::string::npos);
   EXPECT_EQ(Report().ConflictsListView.RowCount(), 0);
-  EXPECT_FALSE(Report().ConflictsListView.Visible());
+  EXPECT_EQ(Report().ConflictsLabel.Caption(), "Keine Konflikte.");
 }
 
 }  // namespace
