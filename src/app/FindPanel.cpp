@@ -37,7 +37,7 @@ TFindForm::TFindForm()
     combo->SetItemIndex(0);
     combo->DropDownCount = 16;
   }
-  HitsListView.Columns = {{"Welt", 70}, {"Koordinate", 80}, {"Fundstelle", 360}};
+  HitsListView.Columns = {{"Welt", 60}, {"Koordinate", 72}, {"Fundstelle", 240}};
   MarkAllButton.SetEnabled(false);
 
   FindButton.OnClick = [this](TControlState& sender) { FindButtonClick(sender); };

@@ -7,7 +7,7 @@
 
 TMergeReportForm::TMergeReportForm() {
   Form.SetVisible(false);
-  ConflictsListView.Columns = {{"Welt", 70}, {"Koordinate", 80}, {"KF", 260}};
+  ConflictsListView.Columns = {{"Welt", 64}, {"Koordinate", 76}, {"KF", 260}};
   ConflictsListView.OnSelectItem = [this](TListViewState& sender, int index) {
     ConflictsListViewSelectItem(sender, index);
   };

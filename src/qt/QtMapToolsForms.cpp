@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/FindPanel.h"
 #include "app/GoToDialog.h"
@@ -55,6 +56,17 @@ QTreeWidget* MakeActivatedList(TListViewState& state, QWidget* parent, std::func
   QObject::connect(list, &QTreeWidget::itemActivated, list, run);
   QObject::connect(list, &QTreeWidget::itemClicked, list, run);
   return list;
+}
+
+// The first time it is shown, a panel goes to the right edge of the main window, so
+// that the GF it centres on the map stays in sight.
+void PlaceAtRight(QWidget* window, bool& placed) {
+  if (placed || !window->parentWidget()) return;
+  placed = true;
+  const QRect area = window->parentWidget()->window()->geometry();
+  const int x = std::max(area.left(), area.right() - window->width() - 24);
+  const int y = std::min(area.top() + 64, std::max(area.top(), area.bottom() - window->height()));
+  window->move(x, y);
 }
 
 }  // namespace
@@ -118,8 +130,13 @@ QtFindPanel::QtFindPanel(TFindForm& form, QWidget* parent) : QDialog(parent), Lo
   connect(Text, &QLineEdit::returnPressed, this, [life, &form] {
     if (life.lock()) Guarded([&] { form.FindButton.Click(); });
   });
-  resize(600, 560);
+  resize(420, 520);
   BindWindow(form.Form, this);
+}
+
+void QtFindPanel::showEvent(QShowEvent* event) {
+  PlaceAtRight(this, Placed);
+  QDialog::showEvent(event);
 }
 
 void QtFindPanel::reject() {
@@ -143,8 +160,13 @@ QtMergeReport::QtMergeReport(TMergeReportForm& form, QWidget* parent) : QDialog(
   buttons->addStretch(1);
   buttons->addWidget(MakeButton(form.CloseButton, this));
   layout->addLayout(buttons);
-  resize(540, 460);
+  resize(440, 420);
   BindWindow(form.Form, this);
+}
+
+void QtMergeReport::showEvent(QShowEvent* event) {
+  PlaceAtRight(this, Placed);
+  QDialog::showEvent(event);
 }
 
 void QtMergeReport::reject() {

@@ -37,7 +37,11 @@ class QtFindPanel : public QDialog {
   QTreeWidget* HitsList() const { return Hits; }
   void reject() override;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
+  bool Placed = false;
   TFindForm& Logic;
   QLineEdit* Text = nullptr;
   QTreeWidget* Hits = nullptr;
@@ -52,7 +56,11 @@ class QtMergeReport : public QDialog {
   QTreeWidget* ConflictsList() const { return Conflicts; }
   void reject() override;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
+  bool Placed = false;
   TMergeReportForm& Logic;
   QTreeWidget* Conflicts = nullptr;
 };
