@@ -205,6 +205,8 @@ class TMainForm {
   void BuildControls();
   // The items, dialogs and panels of going to, finding and taking over (MapTools.cpp).
   void BuildMapTools();
+  // The "Karte" page with the world's tab, switched as the user would switch them.
+  void ShowWorldOnMapPage(uint8_t plane);
   // Loads the map data file; returns the message for the user, empty if none.
   std::string LoadMapDataFile();
   std::string KeepUnreadableFile(const std::string& readerMessage, const std::vector<uint8_t>* bytes);

@@ -41,9 +41,8 @@ void TMainForm::EditGoToMenuItemClick(TControlState&) { GoToForm.Show(); }
 
 void TMainForm::EditFindMenuItemClick(TControlState&) { FindForm.Show(); }
 
-void TMainForm::ShowGFOnMap(uint8_t plane, TIntegerPoint p) {
-  TGFMapEditor* view = ViewOfPlane(plane);
-  if (!MapPageForm || !view || !TGFMap::InGrid(p.X, p.Y)) return;
+void TMainForm::ShowWorldOnMapPage(uint8_t plane) {
+  if (!MapPageForm) return;
   if (!OnMapPage()) {
     // As if the user had switched: the views redraw and the menus follow.
     ModulesPageControl.SetActivePageIndex(MapPageIndex);
@@ -55,6 +54,12 @@ void TMainForm::ShowGFOnMap(uint8_t plane, TIntegerPoint p) {
     MapPageForm->GFMapPageControl.SetActivePageIndex(tab);
     MapPageForm->GFMapPageControlChange(MapPageForm->GFMapPageControl);
   }
+}
+
+void TMainForm::ShowGFOnMap(uint8_t plane, TIntegerPoint p) {
+  TGFMapEditor* view = ViewOfPlane(plane);
+  if (!view || !TGFMap::InGrid(p.X, p.Y)) return;
+  ShowWorldOnMapPage(plane);
   view->SelectCell(p.X, p.Y);
   view->CenterOn(p.X, p.Y);
   // The selection frame moved even when the map did not scroll.
@@ -69,17 +74,7 @@ void TMainForm::MarkGFs(const std::vector<TIntegerPoint>& stygien, const std::ve
 
   // The map page shows the marks: the world shown if it has some, else the other.
   const bool showsStygien = MapPageForm->GFMapPageControl.ActivePageIndex() == TMapPageForm::StygienPageIndex;
-  const bool stygienTab = showsStygien ? !stygien.empty() : eldrien.empty();
-  const int tab = stygienTab ? TMapPageForm::StygienPageIndex : TMapPageForm::EldrienPageIndex;
-  if (!OnMapPage()) {
-    ModulesPageControl.SetActivePageIndex(MapPageIndex);
-    MapTabSheetShow(MapTabSheet);
-    ModulesPageControlChange(ModulesPageControl);
-  }
-  if (MapPageForm->GFMapPageControl.ActivePageIndex() != tab) {
-    MapPageForm->GFMapPageControl.SetActivePageIndex(tab);
-    MapPageForm->GFMapPageControlChange(MapPageForm->GFMapPageControl);
-  }
+  ShowWorldOnMapPage((showsStygien ? !stygien.empty() : eldrien.empty()) ? 1 : 2);
   MarkedGFChanged();
 }
 
