@@ -1,4 +1,5 @@
-// Memory and copy cost of the game model: both worlds fully populated with random GFs.
+// Memory and copy cost of the game model: both worlds fully populated with random GFs,
+// and the edit history over them.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "model/EditHistory.h"
 #include "model/Map.h"
 
 namespace {
@@ -106,5 +108,43 @@ void BM_CopyAllGFs(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 2 * GFsPerWorld);
 }
 BENCHMARK(BM_CopyAllGFs)->Unit(benchmark::kMillisecond);
+
+// 1,000 edits of the GF editor page on the dense worlds, each on another GF (the worst
+// case: no copy is shared between steps), as the page records them: the GF copied
+// before, one KF changed, compared and copied after. Counters give the history's own
+// accounting and what the process grew by.
+void BM_EditHistory1000Steps(benchmark::State& state) {
+  const auto owners = OwnerPool();
+  auto worlds = std::make_unique<TWorlds>();
+  worlds->Populate(3, owners);
+  std::mt19937 random(4);
+  std::uniform_int_distribution<int32_t> column(0, TGFMap::Columns - 1), row(0, TGFMap::Rows - 1), kf(1, KFCount);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto history = std::make_unique<TEditHistory>();
+    const int64_t before = ResidentBytes();
+    state.ResumeTiming();
+    for (int i = 0; i < 1000; ++i) {
+      TGFMap& map = i % 2 ? worlds->Eldrien : worlds->Stygien;
+      const TIntegerPoint at{column(random), row(random)};
+      TGF& gf = map.getElement(at.X, at.Y);
+      auto old = std::make_shared<const TGF>(gf);
+      TKf& field = gf.Kf(kf(random));
+      field.SetTerrain(TTerrain(field.Terrain().TerrainType() == TWater::Code ? TPlain::Code : TWater::Code));
+      if (SameContents(*old, gf)) continue;
+      TEditStep step;
+      step.Caption = EditCaption(*old, gf);
+      step.Operations.push_back({std::move(old), std::make_shared<const TGF>(gf), at, map.plane(), EditGFKindEdit});
+      history->Record(std::move(step));
+    }
+    state.PauseTiming();
+    state.counters["steps"] = static_cast<double>(history->UndoCount());
+    state.counters["history_MB"] = static_cast<double>(history->MemoryBytes()) / (1024.0 * 1024.0);
+    state.counters["resident_growth_MB"] = static_cast<double>(ResidentBytes() - before) / (1024.0 * 1024.0);
+    history.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_EditHistory1000Steps)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -110,7 +110,9 @@ QtKFEditForm::QtKFEditForm(TKFEditForm& form, QWidget* parent)
   const auto shortcut = [this](const QKeySequence& keys, void (TKFEditForm::*handler)(TControlState&)) {
     auto* key = new QShortcut(keys, this);
     key->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(key, &QShortcut::activated, this, [this, handler] { Guarded([&] { (Page.*handler)(Page.GFPanel); }); });
+    TKFEditForm* page = &Page;
+    connect(key, &QShortcut::activated, this,
+            [page, handler] { Guarded([page, handler] { (page->*handler)(page->GFPanel); }); });
   };
   shortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), &TKFEditForm::EditUndoExecute);
   shortcut(QKeySequence(Qt::CTRL | Qt::Key_Y), &TKFEditForm::EditRedoExecute);

@@ -8,7 +8,10 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QComboBox>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QWheelEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -184,19 +187,70 @@ TEST_F(MainWindowTest, CutAndPasteKeysActOnKarteOnlyUndoAndRedoOnBothPages) {
   Type("Ctrl+Z");
   EXPECT_EQ(notes(), (std::vector<std::string>{"Furt"}));
   EXPECT_EQ(&App->KFEditForm->KFMapEditor.GF(), &map.getElement(cell.X, cell.Y));
+  // Redo makes the cut and the paste again, with either key.
   Type("Ctrl+Y");
   EXPECT_EQ(notes(), std::vector<std::string>{});
   Type("Ctrl+Shift+Z");
-  EXPECT_EQ(history(), 1u) << "nothing left to redo";
+  EXPECT_EQ(notes(), (std::vector<std::string>{"Furt"}));
+  EXPECT_EQ(history(), 2u);
 
   // Back on the map the menu's keys work again.
   ShowKarte();
   QTest::mouseClick(StygienWidget(), Qt::LeftButton, {}, point);
   Type("Ctrl+Z");
-  EXPECT_EQ(notes(), (std::vector<std::string>{"Furt"}));
-  EXPECT_EQ(history(), 0u);
-  Type("Ctrl+Shift+Z");
   EXPECT_EQ(notes(), std::vector<std::string>{});
+  EXPECT_EQ(history(), 1u);
+  Type("Ctrl+Shift+Z");
+  EXPECT_EQ(notes(), (std::vector<std::string>{"Furt"}));
+}
+
+// The GF editor through its widgets: a wheel turned over a combo that has no focus
+// changes nothing; keys, combos and typing are steps that Ctrl+Z and Ctrl+Y take
+// back and make again, and in the notes Ctrl+Z is the field's own.
+TEST_F(MainWindowTest, TheGFEditorsEditsAreUndoneByKeysAndNoWheelEditsByAccident) {
+  // Undo and redo put copies into the map: the GF is looked up each time.
+  const auto gf = [this]() -> TGF& { return Main().StygienMap->getElement(50, 26); };
+  const auto terrain = [&] { return gf().Kf(1).Terrain().TerrainType(); };
+  const uint16_t start = terrain();
+  auto* combo = Window->findChild<QComboBox*>(QStringLiteral("TerrainCombo"));
+  auto* notes = Window->findChild<QPlainTextEdit*>(QStringLiteral("GFNotesMemo"));
+  ASSERT_TRUE(combo && notes);
+  const auto wheel = [](QWidget* target) {
+    const QPointF at = target->rect().center();
+    QWheelEvent event(at, target->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &event);
+  };
+
+  ASSERT_EQ(QApplication::focusWidget(), KFMapEditorWidget());
+  wheel(combo);
+  EXPECT_EQ(terrain(), start) << "a wheel over a combo without the focus";
+  EXPECT_FALSE(Main().EditGFActionsClipboard.CanUndo());
+
+  Type("2");
+  const uint16_t highland = terrain();
+  ASSERT_NE(highland, start);
+  combo->setFocus();
+  wheel(combo);
+  const uint16_t wheeled = terrain();
+  EXPECT_NE(wheeled, highland) << "the focused combo takes the wheel";
+
+  KFMapEditorWidget()->setFocus();
+  Type("Ctrl+Z");
+  EXPECT_EQ(terrain(), highland);
+  Type("Ctrl+Z");
+  EXPECT_EQ(terrain(), start);
+  Type("Ctrl+Y");
+  EXPECT_EQ(terrain(), highland);
+
+  QTest::mouseClick(notes->viewport(), Qt::LeftButton);
+  QTest::keyClicks(notes, QStringLiteral("Furt"));
+  EXPECT_EQ(gf().Notes, std::vector<std::string>{"Furt"});
+  const size_t steps = Main().EditGFActionsClipboard.UndoCount();
+  Type("Ctrl+Z");
+  EXPECT_EQ(gf().Notes, std::vector<std::string>{}) << "the field's own undo";
+  EXPECT_EQ(terrain(), highland) << "not a step of the history";
+  EXPECT_EQ(Main().EditGFActionsClipboard.UndoCount(), steps);
 }
 
 TEST_F(MainWindowTest, BearbeitenIsInTheMenuBarExactlyWhileKarteIsActive) {
