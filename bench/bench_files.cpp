@@ -1,6 +1,6 @@
-// Reading and writing a fully populated map data file: both worlds, every cell a
-// random GF (the worst case of the file's size); the recovery file's snapshot of the
-// maps on the event loop and its writing on the writer thread.
+// Reading, writing, searching and merging fully populated map data files: both
+// worlds, every cell a random GF (the worst case of the file's size); the recovery
+// file's snapshot of the maps on the event loop and its writing on the writer thread.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -11,6 +11,8 @@
 
 #include "files/KUVFile.h"
 #include "files/MapSnapshot.h"
+#include "files/Merge.h"
+#include "model/Find.h"
 
 namespace {
 
@@ -47,17 +49,33 @@ void Populate(TGFMap& map, std::mt19937& random) {
   }
 }
 
+std::string MakeSampleFile(uint32_t seed, const std::string& tag) {
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("bench_files-" + std::to_string(::getpid()) + "-" + tag + ".map"))
+                               .string();
+  auto worlds = std::make_unique<TWorlds>();
+  std::mt19937 random(seed);
+  Populate(worlds->Stygien, random);
+  Populate(worlds->Eldrien, random);
+  TKUVMapDataFile(worlds->Stygien, worlds->Eldrien).Write(path);
+  return path;
+}
+
 // The file is made once for the whole run.
 const std::string& SampleFile() {
   static const std::string name = [] {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("bench_files-" + std::to_string(::getpid()) + ".map")).string();
-    auto worlds = std::make_unique<TWorlds>();
-    std::mt19937 random(42);
-    Populate(worlds->Stygien, random);
-    Populate(worlds->Eldrien, random);
-    TKUVMapDataFile(worlds->Stygien, worlds->Eldrien).Write(path);
+    std::string path = MakeSampleFile(42, "mine");
     std::atexit([] { std::remove(SampleFile().c_str()); });
+    return path;
+  }();
+  return name;
+}
+
+// A fellow player's map of the same density, from another seed.
+const std::string& OtherSampleFile() {
+  static const std::string name = [] {
+    std::string path = MakeSampleFile(7, "theirs");
+    std::atexit([] { std::remove(OtherSampleFile().c_str()); });
     return path;
   }();
   return name;
@@ -182,6 +200,68 @@ void BM_RecoveryWrite(benchmark::State& state) {
   SetFileBytes(state);
 }
 BENCHMARK(BM_RecoveryWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- Finding and taking over, on the same dense two-world map ----
+
+void RunFind(benchmark::State& state, const TFindQuery& query) {
+  const std::unique_ptr<TWorlds> worlds = ReadSample();
+  size_t hits = 0;
+  for (auto _ : state) {
+    hits = FindGFs(worlds->Stygien, worlds->Eldrien, query).size();
+    benchmark::DoNotOptimize(hits);
+  }
+  state.counters["hits"] = static_cast<double>(hits);
+  state.counters["GFs"] = static_cast<double>(worlds->Stygien.StoredCount() + worlds->Eldrien.StoredCount());
+}
+
+// Text in notes and owner names: every line and every owner of every GF is read.
+void BM_FindText(benchmark::State& state) {
+  TFindQuery query;
+  query.Text = "kara";
+  RunFind(state, query);
+}
+BENCHMARK(BM_FindText)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A trade center: every KF of every GF is looked at.
+void BM_FindTradeCenter(benchmark::State& state) {
+  TFindQuery query;
+  query.TradeCenter = TradeCenterCity;
+  RunFind(state, query);
+}
+BENCHMARK(BM_FindTradeCenter)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// All criteria at once, with a text no GF holds: the slowest query.
+void BM_FindEverything(benchmark::State& state) {
+  TFindQuery query;
+  query.Text = "drache";
+  query.TradeCenter = TradeCenterCity;
+  query.Building = BuildingTower;
+  query.Terrain = TMountain::Code;
+  RunFind(state, query);
+}
+BENCHMARK(BM_FindEverything)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Taking over the other map into mine: reading their file whole, planning every
+// change with copies before and after, applying it. Reading mine is not counted.
+void BM_MergeMapFile(benchmark::State& state) {
+  OtherSampleFile();
+  TMergePlan plan;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<TWorlds> mine = ReadSample();
+    state.ResumeTiming();
+    const std::unique_ptr<TOtherMapFile> theirs = ReadOtherMapFile(OtherSampleFile());
+    plan = PlanMerge(mine->Stygien, mine->Eldrien, mine->Owners, *theirs);
+    ApplyMerge(plan, mine->Stygien, mine->Eldrien, mine->Owners);
+    state.PauseTiming();
+    mine.reset();
+    state.ResumeTiming();
+  }
+  state.counters["changed_GFs"] = static_cast<double>(plan.Changes.size());
+  state.counters["KFs_filled"] = plan.KFsFilled;
+  state.counters["conflict_GFs"] = static_cast<double>(plan.Conflicts.size());
+}
+BENCHMARK(BM_MergeMapFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One GF that holds 100,000 distinct owners or 100,000 trade-center entries: each
 // owner is looked up by name in the GF's list and in the application's, so the

@@ -28,6 +28,7 @@ TApplication::TApplication(TDialogs& dialogs, std::string folder) {
   MapPageForm->CutAction = &MainForm->MapEditCutAction;
   MapPageForm->CopyAction = &MainForm->MapEditCopyAction;
   MapPageForm->PasteAction = &MainForm->MapEditPasteAction;
+  MapPageForm->GoToItem = &MainForm->EditGoToMenuItem;
 }
 
 TApplication::~TApplication() = default;

@@ -125,7 +125,9 @@ void TMainForm::ApplyStep(const TEditStep& step, bool undo) {
   // Back in reverse order, so a GF changed twice in one step ends as it began.
   // A GF copy without a GF stands for a cell that held none. Cut and paste store as
   // the map does (an empty GF empties the cell); other steps give back exactly what
-  // was stored.
+  // was stored. A step of many GFs (a taken-over map) redraws each view once at the
+  // end instead of once per GF.
+  const bool many = step.Operations.size() > 1;
   const auto apply = [&](const TEditGFOperation& operation) {
     TGFMap* map = MapOfPlane(operation.Plane);
     if (!map || !operation.Position) return;
@@ -133,12 +135,15 @@ void TMainForm::ApplyStep(const TEditStep& step, bool undo) {
     const TGF* gf = undo ? operation.OldGF.get() : operation.NewGF.get();
     const bool asStored = gf && operation.Kind != EditGFKindCut && operation.Kind != EditGFKindPaste;
     ReplaceGF(*map, p, gf ? std::make_unique<TGF>(*gf) : map->GFFactory().CreateGF(p.X, p.Y),
-              ViewOfPlane(operation.Plane), asStored);
+              many ? nullptr : ViewOfPlane(operation.Plane), asStored);
   };
   if (undo)
     std::for_each(step.Operations.rbegin(), step.Operations.rend(), apply);
   else
     std::for_each(step.Operations.begin(), step.Operations.end(), apply);
+  if (many)
+    for (const uint8_t plane : {uint8_t{1}, uint8_t{2}})
+      if (TGFMapEditor* view = ViewOfPlane(plane); view && view->GFMap == MapOfPlane(plane)) view->InvalidateMap();
 
   // The owner combo lists the application-wide owners.
   if (KFEditForm && !step.AddedOwners.empty())

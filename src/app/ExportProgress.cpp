@@ -22,6 +22,11 @@ std::optional<std::string> TExportProgressBox::SaveFileName(const TSaveDialogOpt
   return Dialogs.SaveFileName(options);
 }
 
+std::optional<std::string> TExportProgressBox::OpenFileName(const TOpenDialogOptions& options) {
+  Close();
+  return Dialogs.OpenFileName(options);
+}
+
 void TExportProgressBox::ShowMessage(const std::string& text) {
   Close();
   Dialogs.ShowMessage(text);

@@ -25,6 +25,7 @@ class TExportProgressBox final : public TDialogs {
   void Close() { Box.reset(); }
 
   std::optional<std::string> SaveFileName(const TSaveDialogOptions& options) override;
+  std::optional<std::string> OpenFileName(const TOpenDialogOptions& options) override;
   void ShowMessage(const std::string& text) override;
   bool WarningYesNo(const std::string& text) override;
   bool QuestionYesNo(const std::string& text) override;

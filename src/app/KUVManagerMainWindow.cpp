@@ -18,6 +18,7 @@ TMainForm::TMainForm(TDialogs& dialogs, std::string folder)
     : Dialogs(dialogs), Folder(std::move(folder)), FMapDataFilePath(Folder + "/" + MapDataFileName) {
   BuildControls();
   FormCreate();
+  BuildMapTools();
 }
 
 TMainForm::~TMainForm() = default;

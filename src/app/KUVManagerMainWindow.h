@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/FindPanel.h"
+#include "app/GoToDialog.h"
 #include "app/MapPage.h"
+#include "app/MergeReport.h"
 #include "app/Recovery.h"
 #include "app/Settings.h"
 #include "controls/ControlStates.h"
@@ -78,6 +81,7 @@ class TMainForm {
   TMenuItemState ExportMarkedGFAsKVXMenuItem{"ExportMarkedGFAsKVXMenuItem", "Austauschdatei"};
   TMenuItemState ExportMarkedGFAsPDFMenuItem{"ExportMarkedGFAsPDFMenuItem", "PDF"};
   TMenuItemState ExportMarkedGFAsMultipagePDFMenuItem{"ExportMarkedGFAsMultipagePDFMenuItem", "Mehrseitiges PDF"};
+  TMenuItemState TakeOverMapMenuItem{"TakeOverMapMenuItem", "Karte eines Mitspielers übernehmen …"};
   TMenuItemState SaveMenuItem{"SaveMenuItem", "Speichern"};
   TMenuItemState N3{"N3", "-"};
   TMenuItemState QuitMenuItem{"QuitMenuItem", "Beenden"};
@@ -87,6 +91,9 @@ class TMainForm {
   TMenuItemState EditCutMenuItem{"EditCutMenuItem", "Ausschneiden"};
   TMenuItemState EditCopyMenuItem{"EditCopyMenuItem", "Kopieren"};
   TMenuItemState EditPasteMenuItem{"EditPasteMenuItem", "Einfügen"};
+  TMenuItemState N4{"N4", "-"};
+  TMenuItemState EditGoToMenuItem{"EditGoToMenuItem", "Gehe zu …"};
+  TMenuItemState EditFindMenuItem{"EditFindMenuItem", "Suchen …"};
   // Its three items are one exclusive group: exactly one shows its check mark.
   TMenuItemState RenderingMenu{"RenderingMenu", "Darstellung"};
   TMenuItemState RenderingKFMenuItem{"RenderingKFMenuItem", "KF Karte"};
@@ -109,6 +116,13 @@ class TMainForm {
   TSaveDialogOptions ExportMapRegionMultiPagePDFDialog;
   TSaveDialogOptions ExportMapRegionPNGDialog;
   TSaveDialogOptions ExportMarkedGFDialog;
+  // Choosing a fellow player's map data file.
+  TOpenDialogOptions TakeOverMapDialog;
+
+  // Going to a coordinate, the find panel and the report of a taken-over map.
+  TGoToForm GoToForm;
+  TFindForm FindForm;
+  TMergeReportForm MergeReportForm;
 
   // The history of every GF edit of the run, in both worlds and from both pages,
   // and the GF clipboard (none at start).
@@ -190,6 +204,18 @@ class TMainForm {
   void MapEditPasteActionExecute(TControlState& sender);
   void MapEditUndoActionExecute(TControlState& sender);
   void MapEditRedoActionExecute(TControlState& sender);
+  void EditGoToMenuItemClick(TControlState& sender);
+  void EditFindMenuItemClick(TControlState& sender);
+  void TakeOverMapMenuItemClick(TControlState& sender);
+
+  // Takes over the map data file of a fellow player as one undo step, marks what
+  // changed and shows the report. An unreadable file changes nothing and says why.
+  void TakeOverMap(const std::string& fileName);
+  // Shows GF p of a world on the "Karte" page: its world tab, selected and centred.
+  void ShowGFOnMap(uint8_t plane, TIntegerPoint p);
+  // The marks of each world that has positions become those positions; the map page
+  // shows a world with marks.
+  void MarkGFs(const std::vector<TIntegerPoint>& stygien, const std::vector<TIntegerPoint>& eldrien);
 
   // Takes back (makes again) the newest step of the history, whichever page made it,
   // and shows the GF it changed on the page that is active.
@@ -209,6 +235,10 @@ class TMainForm {
   using TExportRun = std::function<bool(const std::string& fileName, const TExportProgress& progress)>;
 
   void BuildControls();
+  // The items, dialogs and panels of going to, finding and taking over (MapTools.cpp).
+  void BuildMapTools();
+  // The "Karte" page with the world's tab, switched as the user would switch them.
+  void ShowWorldOnMapPage(uint8_t plane);
   // Holding the map's lock: removes leftovers, offers the recovery file and loads the
   // maps. Returns the message for the user, empty if none.
   std::string StartFiles();

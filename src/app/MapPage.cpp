@@ -44,7 +44,7 @@ void TMapPageForm::FormCreate() {
 
   for (TMenuItemState* item : {&LoadIntoGFEditorMenuItem, &Separator1MenuItem, &CutMenuItem, &CopyMenuItem,
                                &PasteMenuItem, &Separator2MenuItem, &MarkMenuItem, &ClearMarksMenuItem,
-                               &Separator3MenuItem, &CenterGFMenuItem, &ZoomMenuItem, &SetExportRegionMenuItem})
+                               &Separator3MenuItem, &GoToMenuItem, &CenterGFMenuItem, &ZoomMenuItem, &SetExportRegionMenuItem})
     GFMapPopupMenu.Add(*item);
   for (TMenuItemState* item : {&Zoom25MenuItem, &Zoom50MenuItem, &Zoom75MenuItem, &Zoom100MenuItem, &Zoom125MenuItem,
                                &Zoom150MenuItem, &Zoom200MenuItem}) {
@@ -60,6 +60,9 @@ void TMapPageForm::FormCreate() {
   CutMenuItem.OnClick = [this](TControlState&) { RunAction(CutAction); };
   CopyMenuItem.OnClick = [this](TControlState&) { RunAction(CopyAction); };
   PasteMenuItem.OnClick = [this](TControlState&) { RunAction(PasteAction); };
+  GoToMenuItem.OnClick = [this](TControlState&) {
+    if (GoToItem) GoToItem->Click();
+  };
   MarkMenuItem.OnClick = [this](TControlState& sender) { MarkMenuItemClick(sender); };
   ClearMarksMenuItem.OnClick = [this](TControlState& sender) { ClearMarksMenuItemClick(sender); };
   CenterGFMenuItem.OnClick = [this](TControlState& sender) { CenterGFMenuItemClick(sender); };

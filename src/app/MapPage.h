@@ -42,6 +42,7 @@ class TMapPageForm {
   TMenuItemState MarkMenuItem{"MarkMenuItem", "Markieren"};
   TMenuItemState ClearMarksMenuItem{"ClearMarksMenuItem", "Alle Markierungen löschen"};
   TMenuItemState Separator3MenuItem{"Separator3MenuItem", "-"};
+  TMenuItemState GoToMenuItem{"GoToMenuItem", "Gehe zu …"};
   TMenuItemState CenterGFMenuItem{"CenterGFMenuItem", "Zentrieren"};
   TMenuItemState ZoomMenuItem{"ZoomMenuItem", "Zoom"};
   // The tag is the zoom in percent.
@@ -81,6 +82,8 @@ class TMapPageForm {
   TActionState* CutAction = nullptr;
   TActionState* CopyAction = nullptr;
   TActionState* PasteAction = nullptr;
+  // The main window's "Gehe zu …", which the popup's item runs; not owned.
+  TMenuItemState* GoToItem = nullptr;
 
   // The view of the world tab shown: Stygien on page 1, else Eldrien.
   TGFMapEditor& CurrentMapEditor() const;

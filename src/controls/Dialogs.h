@@ -14,6 +14,9 @@ struct TSaveDialogOptions {
   std::string FileName;    // proposed name
 };
 
+// An open-file dialog takes the same: title, filter, a file name to start from.
+using TOpenDialogOptions = TSaveDialogOptions;
+
 // A long task shown to the user, who may cancel it; it ends when destroyed.
 class TProgress {
  public:
@@ -30,6 +33,8 @@ class TDialogs {
   virtual ~TDialogs() = default;
   // The chosen file name (the dialog asks before overwriting), or nothing when cancelled.
   virtual std::optional<std::string> SaveFileName(const TSaveDialogOptions& options) = 0;
+  // The chosen existing file, or nothing when cancelled (or when nothing can be shown).
+  virtual std::optional<std::string> OpenFileName(const TOpenDialogOptions& /*options*/) { return std::nullopt; }
   // An information box with an OK button.
   virtual void ShowMessage(const std::string& text) = 0;
   // A warning box with Yes and No, No the default button; true for Yes.

@@ -1,22 +1,14 @@
 // The GF editor page's top strip: statistics, trade-center entries, owners and notes
 // of the whole GF.
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "model/GFText.h"
 #include "pages/KFEditPage.h"
 
 namespace {
-
-// "12 (25,00%)": the count, then the ratio in percent with two decimals.
-std::string CountAndRatio(int32_t count, double ratio, const std::string& decimalSeparator) {
-  const long hundredths = std::lrint(ratio * 10000.0);
-  const long decimals = hundredths % 100;
-  return std::to_string(count) + " (" + std::to_string(hundredths / 100) + decimalSeparator +
-         (decimals < 10 ? "0" : "") + std::to_string(decimals) + "%)";
-}
 
 bool AllDigits(const std::string& text) {
   for (char c : text)
@@ -33,8 +25,8 @@ constexpr TRgbColor Black{0, 0, 0};
 
 void TKFEditForm::UpdateGFStatistics() {
   const TGF& gf = GF();
-  WaterKFOutputLabel.SetCaption(CountAndRatio(gf.WaterKFCount(), gf.WaterKFRatio(), DecimalSeparator));
-  LandKFOutputLabel.SetCaption(CountAndRatio(gf.LandKFCount(), gf.LandKFRatio(), DecimalSeparator));
+  WaterKFOutputLabel.SetCaption(KFCountText(gf.WaterKFCount(), gf.WaterKFRatio(), DecimalSeparator));
+  LandKFOutputLabel.SetCaption(KFCountText(gf.LandKFCount(), gf.LandKFRatio(), DecimalSeparator));
   REHWaterOutputLabel.SetCaption(std::to_string(gf.WaterREHSum()));
   REHLandOutputLabel.SetCaption(std::to_string(gf.LandREHSum()));
   InhospitableOutputlabel.SetCaption(gf.IsInhospitable() ? "ja" : "nein");

@@ -1,6 +1,7 @@
 // Binders from control states to Qt widgets.
 #include "qt/QtBinders.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -126,6 +127,30 @@ void BindControl(TControlState& state, QWidget* widget, bool mirrorVisible) {
 
 void BindLabel(TLabelState& state, QLabel* label) {
   Attach(state, label, [](TLabelState& s, QLabel* l) { l->setText(FromUtf8(s.Caption())); });
+}
+
+void BindButton(TButtonState& state, QAbstractButton* button) {
+  Attach(
+      state, button, [](TButtonState& s, QAbstractButton* b) { b->setText(FromUtf8(s.Caption())); }, true);
+  const auto life = state.Lifetime();
+  QObject::connect(button, &QAbstractButton::clicked, button,
+                   [life, &state] { Forward(life, state, [](TButtonState& s) { s.Click(); }); });
+}
+
+void BindWindow(TLabelState& state, QWidget* window) {
+  Attach(state, window, [](TLabelState& s, QWidget* w) {
+    w->setWindowTitle(FromUtf8(s.Caption()));
+    if (s.Visible()) {
+      w->show();
+      w->raise();
+      w->activateWindow();
+    } else {
+      // The keyboard goes back to the window below, also where no window manager hands it on.
+      const bool active = w->isActiveWindow();
+      w->hide();
+      if (active && w->parentWidget()) w->parentWidget()->window()->activateWindow();
+    }
+  });
 }
 
 void BindGroupBox(TGroupBoxState& state, QGroupBox* box) {

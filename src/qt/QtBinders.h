@@ -13,6 +13,7 @@
 
 #include "controls/ControlStates.h"
 
+class QAbstractButton;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -31,6 +32,12 @@ class QWidget;
 void BindControl(TControlState& state, QWidget* widget, bool mirrorVisible = false);
 
 void BindLabel(TLabelState& state, QLabel* label);
+// A push or tool button: its caption, and a click as the state's Click.
+void BindButton(TButtonState& state, QAbstractButton* button);
+// A top-level window (a dialog or panel): title from the caption; shown, raised and
+// activated while the state is visible, hidden otherwise. Closing it is the form's
+// business (its close event or reject runs the logic).
+void BindWindow(TLabelState& state, QWidget* window);
 void BindGroupBox(TGroupBoxState& state, QGroupBox* box);
 void BindCheckBox(TCheckBoxState& state, QCheckBox* box);
 // A Grayed radio button shows unchecked.

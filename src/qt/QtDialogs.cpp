@@ -52,6 +52,17 @@ std::optional<std::string> QtDialogs::SaveFileName(const TSaveDialogOptions& opt
   return ToUtf8(dialog.selectedFiles().first());
 }
 
+std::optional<std::string> QtDialogs::OpenFileName(const TOpenDialogOptions& options) {
+  QFileDialog dialog(DialogParent(), FromUtf8(options.Title));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  const QStringList filters = NameFilters(options.Filter);
+  if (!filters.isEmpty()) dialog.setNameFilters(filters);
+  if (!options.FileName.empty()) dialog.selectFile(FromUtf8(options.FileName));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return ToUtf8(dialog.selectedFiles().first());
+}
+
 void QtDialogs::ShowMessage(const std::string& text) {
   QMessageBox::information(DialogParent(), QApplication::applicationDisplayName(), FromUtf8(text));
 }

@@ -14,6 +14,7 @@ class QtDialogs final : public TDialogs {
   void SetParent(QWidget* parent) { Parent = parent; }
 
   std::optional<std::string> SaveFileName(const TSaveDialogOptions& options) override;
+  std::optional<std::string> OpenFileName(const TOpenDialogOptions& options) override;
   void ShowMessage(const std::string& text) override;
   bool WarningYesNo(const std::string& text) override;
   bool QuestionYesNo(const std::string& text) override;

@@ -17,6 +17,7 @@
 #include "qt/QtGuard.h"
 #include "qt/QtKFEditForm.h"
 #include "qt/QtMapPageForm.h"
+#include "qt/QtMapToolsForms.h"
 #include "qt/QtProtPageForm.h"
 #include "qt/QtReconForm.h"
 
@@ -49,6 +50,10 @@ QtMainForm::QtMainForm(TApplication& app, QWidget* parent) : QMainWindow(parent)
   BindPageControl(main.ModulesPageControl, Tabs);
   setCentralWidget(Tabs);
   BindMenuBar(main.MainMenu, menuBar());
+
+  GoTo = new QtGoToDialog(main.GoToForm, this);
+  Find = new QtFindPanel(main.FindForm, this);
+  Report = new QtMergeReport(main.MergeReportForm, this);
 
   main.OnEmbedPage = [this](TLabelState& sheet) { EmbedPage(sheet); };
   main.HostClose = [this] { close(); };

@@ -9,7 +9,10 @@ class TApplication;
 class TLabelState;
 class QTabWidget;
 class QtCairoPaintBox;
+class QtFindPanel;
+class QtGoToDialog;
 class QtMapPageForm;
+class QtMergeReport;
 
 class QtMainForm : public QMainWindow {
   Q_OBJECT
@@ -26,6 +29,10 @@ class QtMainForm : public QMainWindow {
   // Null until the window was first shown.
   QtMapPageForm* MapPage() const { return MapPageWidget; }
   QtCairoPaintBox* KFMapEditorWidget() const;
+  // The windows of "Gehe zu …", "Suchen …" and the report of a taken-over map.
+  QtGoToDialog* GoToDialog() const { return GoTo; }
+  QtFindPanel* FindPanel() const { return Find; }
+  QtMergeReport* MergeReport() const { return Report; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -39,6 +46,9 @@ class QtMainForm : public QMainWindow {
   std::map<const TLabelState*, QWidget*> Sheets;
   QtMapPageForm* MapPageWidget = nullptr;
   QWidget* GFEditorWidget = nullptr;
+  QtGoToDialog* GoTo = nullptr;
+  QtFindPanel* Find = nullptr;
+  QtMergeReport* Report = nullptr;
   bool Shown = false;
 };
 

@@ -191,6 +191,11 @@ void TGFMapEditor::ClearMarks() {
   MarksChanged();
 }
 
+void TGFMapEditor::SetMarks(std::vector<TIntegerPoint> marks) {
+  FMarkedCells = std::move(marks);
+  MarksChanged();
+}
+
 void TGFMapEditor::MarksChanged() {
   if (OnMarkedCellsChanged) OnMarkedCellsChanged(*this);
   Invalidate();

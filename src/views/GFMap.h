@@ -133,6 +133,8 @@ class TGFMapEditor : public TCairoPaintBox {
   void Unmark(TIntegerPoint p);
   void ToggleMark(TIntegerPoint p);
   void ClearMarks();
+  // Replaces all marks at once (one redraw, one OnMarkedCellsChanged).
+  void SetMarks(std::vector<TIntegerPoint> marks);
 
   // The grid position under a point of the view; (0, 0) when no GF lies there.
   TIntegerPoint CellAt(double px, double py);

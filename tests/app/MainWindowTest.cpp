@@ -67,6 +67,7 @@ TEST_F(AppTest, MenuBarCaptionsShortcutsAndStartStates) {
   EXPECT_EQ(ItemsOf(m.FileMenu), (std::vector<TItem>{{"ExportAsMenuItem", "Karte exportieren als", ""},
                                                      {"ExportKfMenuItem", "Kf exportieren als", ""},
                                                      {"ExportMarkedGFMenuItem", "Markierte GF exportieren als", ""},
+                                                     {"TakeOverMapMenuItem", "Karte eines Mitspielers übernehmen …", ""},
                                                      {"SaveMenuItem", "Speichern", "Ctrl+S"},
                                                      {"N3", "-", ""},
                                                      {"QuitMenuItem", "Beenden", "Ctrl+Q"}}));
@@ -86,7 +87,10 @@ TEST_F(AppTest, MenuBarCaptionsShortcutsAndStartStates) {
                                                      {"EditRedoMenuItem", "Wiederherstellen", "Ctrl+Y"},
                                                      {"EditCutMenuItem", "Ausschneiden", "Ctrl+X"},
                                                      {"EditCopyMenuItem", "Kopieren", "Ctrl+C"},
-                                                     {"EditPasteMenuItem", "Einfügen", "Ctrl+V"}}));
+                                                     {"EditPasteMenuItem", "Einfügen", "Ctrl+V"},
+                                                     {"N4", "-", ""},
+                                                     {"EditGoToMenuItem", "Gehe zu …", "Ctrl+G"},
+                                                     {"EditFindMenuItem", "Suchen …", "Ctrl+F"}}));
   EXPECT_EQ(m.RenderingMenu.Caption(), "Darstellung");
   EXPECT_EQ(ItemsOf(m.RenderingMenu), (std::vector<TItem>{{"RenderingKFMenuItem", "KF Karte", ""},
                                                           {"RenderingSimplifiedMenuItem", "Vereinfacht", ""},

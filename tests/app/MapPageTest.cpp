@@ -63,6 +63,7 @@ TEST(MapPageFormTest, PopupMenuItemsInOrder) {
                                 {"MarkMenuItem", "Markieren", 0},
                                 {"ClearMarksMenuItem", "Alle Markierungen löschen", 0},
                                 {"Separator3MenuItem", "-", 0},
+                                {"GoToMenuItem", "Gehe zu …", 0},
                                 {"CenterGFMenuItem", "Zentrieren", 0},
                                 {"ZoomMenuItem", "Zoom", 0},
                                 {"SetExportRegionMenuItem", "Exportbereich festlegen", 0}}));

@@ -135,6 +135,28 @@ TEST_F(RecoveryTest, WrittenInAPauseAtMostOnceAMinuteAndRemovedBySaving) {
   EXPECT_TRUE(Dialogs.Messages.empty());
 }
 
+// Taking over a fellow player's map is one step of the history like any edit: the
+// pause after it writes the GFs it changed and those it added.
+TEST_F(RecoveryTest, ATakenOverMapIsInTheNextPausesFile) {
+  Start();
+  // The ticks of the first seconds: every GF has its first copy before the takeover.
+  for (int tick = 0; tick < 20; ++tick) EXPECT_FALSE(Recovery().Tick(TRecovery::TClock::now()));
+  TTestGf theirs;
+  theirs.X = 5;
+  theirs.Y = 5;
+  theirs.K(9).Terrain = 500;
+  theirs.Notes = {"vom Mitspieler"};
+  TTestMapFile other;
+  other.Eldrien = {theirs};
+  kuvtest::SaveBytes(Path("mitspieler.map"), MapFileBytes(other));
+  Dialogs.FileNames.push_back(Path("mitspieler.map"));
+  Main().TakeOverMapMenuItem.Click();
+  ASSERT_NE(Main().EldrienMap->Peek(5, 5), nullptr);
+  EXPECT_TRUE(Recovery().Tick(TRecovery::TClock::now() + 10s));
+  Recovery().Wait();
+  EXPECT_EQ(kuvtest::LoadBytes(RecoveryPath()), MapBytesNow());
+}
+
 TEST_F(RecoveryTest, ANormalQuitLeavesNoRecoveryFileAndKeepsTheMapOfTheStartAsBackup) {
   Start();
   Edit('2');

@@ -359,7 +359,8 @@ TEST_F(MainWindowTest, TheMapPageHasItsWorldTabsPopupAndStatusLine) {
   for (QAction* action : Window->MapPage()->PopupMenu()->actions())
     items << (action->isSeparator() ? QStringLiteral("-") : action->text());
   EXPECT_EQ(items, (QStringList{"Im GF-Edior öffnen", "-", "Ausschneiden", "Kopieren", "Einfügen", "-", "Markieren",
-                                "Alle Markierungen löschen", "-", "Zentrieren", "Zoom", "Exportbereich festlegen"}));
+                                "Alle Markierungen löschen", "-", "Gehe zu …", "Zentrieren", "Zoom",
+                                "Exportbereich festlegen"}));
   QMenu* zoom = Action("ZoomMenuItem")->menu();
   ASSERT_NE(zoom, nullptr);
   EXPECT_EQ(zoom->actions().size(), 7);

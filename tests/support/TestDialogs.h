@@ -16,6 +16,7 @@ class TTestDialogs : public TDialogs {
   std::deque<bool> YesNoAnswers;
 
   std::vector<TSaveDialogOptions> SaveRequests;
+  std::vector<TOpenDialogOptions> OpenRequests;
   std::vector<std::string> Messages;
   std::vector<std::string> Questions;
   // The questions whose default button is Yes.
@@ -23,6 +24,13 @@ class TTestDialogs : public TDialogs {
 
   std::optional<std::string> SaveFileName(const TSaveDialogOptions& options) override {
     SaveRequests.push_back(options);
+    if (FileNames.empty()) return std::nullopt;
+    auto answer = FileNames.front();
+    FileNames.pop_front();
+    return answer;
+  }
+  std::optional<std::string> OpenFileName(const TOpenDialogOptions& options) override {
+    OpenRequests.push_back(options);
     if (FileNames.empty()) return std::nullopt;
     auto answer = FileNames.front();
     FileNames.pop_front();

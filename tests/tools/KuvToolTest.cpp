@@ -144,7 +144,10 @@ std::string Words(const std::string& text) {
   return words;
 }
 
-const std::vector<std::string> Commands = {"export-gf", "export-marked", "export-region", "info", "resave"};
+// Each command with the first word of its synopsis.
+const std::vector<std::pair<std::string, std::string>> Commands = {
+    {"export-gf", "MAPFILE"}, {"export-marked", "MAPFILE"}, {"export-region", "MAPFILE"}, {"find", "FILE"},
+    {"info", "MAPFILE"},      {"merge", "MINE"},            {"resave", "MAPFILE"},       {"show", "FILE"}};
 
 TEST_F(KuvToolTest, FullUsageNamesEveryCommandWithItsWholeSynopsis) {
   const std::vector<std::string> synopses = {
@@ -154,8 +157,11 @@ TEST_F(KuvToolTest, FullUsageNamesEveryCommandWithItsWholeSynopsis) {
       "[--style classic|simplified|protocol] OUTFILE",
       "export-region MAPFILE --world stygien|eldrien --from POS --to POS --format pdf|multipage-pdf|svg|png "
       "[--style classic|simplified|protocol] [--zoom PERCENT] OUTFILE",
+      "find FILE [--text TEXT] [--trade-center NAME] [--building NAME] [--terrain NAME]",
       "info MAPFILE",
+      "merge MINE THEIRS -o OUT",
       "resave MAPFILE [OUTFILE]",
+      "show FILE COORD [--world stygien|eldrien]",
   };
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"-h"}, {"help"}}) {
     SCOPED_TRACE(args[0]);
@@ -178,7 +184,7 @@ TEST_F(KuvToolTest, CommandHelpPrintsTheCommandsUsageAndRunsNothing) {
   const std::string map = Dir / "Quolmira.map";
   const TBytes bytes = MapFileBytes(Sample(3));
   kuvtest::SaveBytes(map, bytes);
-  for (const std::string& command : Commands) {
+  for (const auto& [command, first] : Commands) {
     // --help wins wherever it stands, even among arguments that would fail.
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{command, "--help"}, {command, map, "--help"}, {command, "-h", "--bogus"},
@@ -187,7 +193,7 @@ TEST_F(KuvToolTest, CommandHelpPrintsTheCommandsUsageAndRunsNothing) {
       const TRun run = Run(args);
       EXPECT_EQ(run.Status, 0);
       EXPECT_EQ(run.Err, "");
-      EXPECT_TRUE(run.Out.starts_with("usage: kuvtool " + command + " MAPFILE")) << run.Out;
+      EXPECT_TRUE(run.Out.starts_with("usage: kuvtool " + command + " " + first)) << run.Out;
       EXPECT_NE(run.Out.find("Exit status: 0"), std::string::npos) << run.Out;
       std::istringstream lines(run.Out);
       for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;

@@ -106,6 +106,17 @@ std::optional<std::string> TArguments::TakeOption(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<std::string> TArguments::TakeFlag(std::string_view flag) {
+  for (auto it = Args.begin(); it != Args.end(); ++it) {
+    if (*it != flag) continue;
+    if (it + 1 == Args.end()) throw EUsageError(std::string(flag) + " needs a value");
+    std::string value = *(it + 1);
+    Args.erase(it, it + 2);
+    return value;
+  }
+  return std::nullopt;
+}
+
 std::string TArguments::Take(std::string_view what) {
   std::optional<std::string> arg = TakeOptional();
   if (!arg) throw EUsageError(std::string(what) + " is missing");
@@ -151,9 +162,10 @@ std::string FullUsageText() {
       "       kuvtool COMMAND --help\n"
       "       kuvtool --help | --version\n"
       "\n"
-      "Inspects, converts and exports the map data files of KUV Manager\n"
-      "(Quolmira.map) without a display. An export writes the same file as the\n"
-      "program's menu item of that export.\n"
+      "Inspects, searches, merges, converts and exports the map data files of\n"
+      "KUV Manager (Quolmira.map) without a display. An export writes the same file\n"
+      "as the program's menu item of that export; find and merge work as the\n"
+      "program's \"Suchen\" and \"Karte eines Mitspielers übernehmen\".\n"
       "\n"
       "Commands:\n";
   for (const TToolCommand& command : ToolCommands()) {

@@ -26,6 +26,8 @@ class TArguments {
 
   // Takes "--name VALUE" or "--name=VALUE" out of the arguments; nullopt when absent.
   std::optional<std::string> TakeOption(std::string_view name);
+  // Takes "FLAG VALUE" for a flag of any form ("-o"); nullopt when absent.
+  std::optional<std::string> TakeFlag(std::string_view flag);
   // The next positional argument; EUsageError naming `what` when none is left.
   std::string Take(std::string_view what);
   std::optional<std::string> TakeOptional();
