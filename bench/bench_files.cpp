@@ -17,7 +17,7 @@
 namespace {
 
 // TRecovery::PrimeBudget (the app layer is not linked here).
-constexpr size_t TRecoveryPrimeBudget = 4000;
+constexpr size_t TRecoveryPrimeBudget = 2000;
 
 struct TWorlds {
   TGFOwnerList Owners;
