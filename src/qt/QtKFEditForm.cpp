@@ -273,7 +273,7 @@ QWidget* QtKFEditForm::BuildOwnerPanel() {
   column->addWidget(combo);
   Chained(combo);
 
-  auto* list = new QTreeWidget(panel);
+  auto* list = new QtFocusFrameTreeWidget(panel);
   BindListView(Page.OwnerListView, list);
   // Names too long for the column end in an ellipsis instead of a scroll bar.
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

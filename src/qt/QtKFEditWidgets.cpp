@@ -13,6 +13,7 @@
 
 #include "controls/CairoPtr.h"
 #include "qt/QtBinders.h"
+#include "qt/QtCairoPaintBox.h"
 #include "qt/QtDialogs.h"
 #include "qt/QtIcons.h"
 
@@ -306,9 +307,26 @@ QSize QtComboRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
   return {row.TextX + text + 8, TKFEditForm::ComboRowHeight};
 }
 
+void QtFocusFrameTreeWidget::paintEvent(QPaintEvent* event) {
+  QTreeWidget::paintEvent(event);
+  if (!hasFocus()) return;
+  QPainter painter(viewport());
+  PaintFocusFrame(painter, viewport()->rect(), palette());
+}
+
+void QtFocusFrameTreeWidget::focusInEvent(QFocusEvent* event) {
+  QTreeWidget::focusInEvent(event);
+  viewport()->update();
+}
+
+void QtFocusFrameTreeWidget::focusOutEvent(QFocusEvent* event) {
+  QTreeWidget::focusOutEvent(event);
+  viewport()->update();
+}
+
 QtTradeCenterListView::QtTradeCenterListView(const TKFEditForm& form, std::shared_ptr<const TKFIconLists> icons,
                                              QWidget* parent)
-    : QTreeWidget(parent), Page(form), Icons(std::move(icons)) {
+    : QtFocusFrameTreeWidget(parent), Page(form), Icons(std::move(icons)) {
   setItemDelegate(new QtFixedRowDelegate(this));
 }
 

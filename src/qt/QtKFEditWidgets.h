@@ -110,9 +110,21 @@ class QtComboRowDelegate : public QStyledItemDelegate {
   std::shared_ptr<const TKFIconLists> Icons;
 };
 
+// A report list that wears a frame while it holds the keyboard focus, so that the
+// player sees where the keys go.
+class QtFocusFrameTreeWidget : public QTreeWidget {
+ public:
+  using QTreeWidget::QTreeWidget;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+};
+
 // The trade-center entry list: every row drawn whole from the page's row drawing, in
 // 16-pixel rows.
-class QtTradeCenterListView : public QTreeWidget {
+class QtTradeCenterListView : public QtFocusFrameTreeWidget {
  public:
   QtTradeCenterListView(const TKFEditForm& form, std::shared_ptr<const TKFIconLists> icons, QWidget* parent = nullptr);
 

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "ShownText.h"
 #include "pages/KFEditPage.h"
 #include "qt/QtCairoPaintBox.h"
 #include "qt/QtGuard.h"
@@ -404,7 +405,7 @@ TEST_F(KFEditFormTest, ContentsArePickedFromTheMapsMenuWhichARightClickOpensWith
   // The menu's top level in its order.
   QStringList captions;
   for (QAction* action : Widget->PopupMenu("KFMapEditor")->actions())
-    captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    captions << (action->isSeparator() ? QStringLiteral("-") : ShownText(action));
   EXPECT_EQ(captions, (QStringList{"Rückgängig", "Wiederherstellen", "-", "Gelände", "Handelszentrum", "Gebäude",
                                    "Spezialgebäude", "-", "GF füllen mit", "GF löschen"}));
 }
@@ -480,6 +481,10 @@ TEST_F(KFEditFormTest, TradeCenterEntriesAreAddedEditedAndRemovedThroughTheList)
   EXPECT_TRUE(Near(squareCentre(), Qt::white, 60));
   list->clearSelection();
   EXPECT_TRUE(Near(squareCentre(), Qt::black, 60));
+  // With no row selected no entry is current: the entry controls lock until one is.
+  EXPECT_FALSE(Find<QComboBox>("GFTradeCenterCombo")->isEnabled());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+  EXPECT_TRUE(Find<QComboBox>("GFTradeCenterCombo")->isEnabled());
 
   Pick("GFTradeCenterCombo", 6);
   EXPECT_EQ(Home->TradeCenters[0].TradeCenterType, TradeCenterRuinedCity);
@@ -493,7 +498,8 @@ TEST_F(KFEditFormTest, TradeCenterEntriesAreAddedEditedAndRemovedThroughTheList)
   ASSERT_TRUE(potential->isEnabled());
   QTest::mouseClick(potential, Qt::LeftButton);
   EXPECT_FALSE(Home->TradeCenters[0].PotentialTradeCenter);
-  EXPECT_TRUE(Near(squareCentre(), Qt::white, 60)) << "no cross any more";
+  EXPECT_TRUE(Near(squareCentre(), list->palette().color(QPalette::Active, QPalette::Highlight), 60))
+      << "no cross any more on the selected row";
 
   menu = RightClick(list->viewport(), row.center(), "GFTradeCenterListView");
   EXPECT_TRUE(Action("GFTradeCenterRemoveEntryMenuItem")->isEnabled());
@@ -544,6 +550,96 @@ TEST_F(KFEditFormTest, OwnersAreRenamedAddedAndRemovedThroughTheList) {
   EXPECT_EQ(list->topLevelItem(0)->text(0), "Haus Quolm");
   EXPECT_EQ(combo->currentText(), "Haus Quolm");
   EXPECT_EQ(Owners.size(), 3u);
+}
+
+// Removing the selected first entry leaves no row selected: the entry controls show
+// no entry and are locked until the user selects a row again.
+TEST_F(KFEditFormTest, WithNoEntrySelectedTheEntryControlsAreEmptyAndLocked) {
+  auto* list = Find<QTreeWidget>("GFTradeCenterListView");
+  auto* combo = Find<QComboBox>("GFTradeCenterCombo");
+  auto* kf = Find<QLineEdit>("GFTradeCenterKFEdit");
+  auto* potential = Find<QCheckBox>("GFTradeCenterPotentialCheckBox");
+  ASSERT_TRUE(list && combo && kf && potential);
+  Home->TradeCenters = {{TradeCenterFortress, 3, false}, {TradeCenterMarket, 7, true}};
+  Open(*Home);
+  ASSERT_EQ(combo->currentText(), "Festung");
+
+  QMenu* menu = RightClick(list->viewport(), list->visualItemRect(list->topLevelItem(0)).center(),
+                           "GFTradeCenterListView");
+  Action("GFTradeCenterRemoveEntryMenuItem")->trigger();
+  menu->hide();
+  ASSERT_EQ(Home->TradeCenters.size(), 1u);
+  EXPECT_TRUE(list->selectedItems().isEmpty());
+  EXPECT_FALSE(combo->isEnabled());
+  EXPECT_FALSE(kf->isEnabled());
+  EXPECT_FALSE(potential->isEnabled());
+  EXPECT_EQ(combo->currentText(), "kein HZ");
+  EXPECT_TRUE(kf->text().isEmpty());
+  EXPECT_FALSE(potential->isChecked());
+
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+  EXPECT_TRUE(combo->isEnabled());
+  EXPECT_TRUE(kf->isEnabled());
+  EXPECT_EQ(combo->currentText(), "Markt");
+  EXPECT_EQ(kf->text(), "7");
+  Pick("GFTradeCenterCombo", 3);
+  EXPECT_EQ(Home->TradeCenters[0].TradeCenterType, TradeCenterCity);
+}
+
+// An owner needs a name: the field cleared and left, or Enter on it, brings back the
+// owner's name; a completion the field shows is what Enter stores.
+TEST_F(KFEditFormTest, TheOwnerFieldRefusesAnEmptyNameAndTakesItsCompletion) {
+  auto* combo = Find<QComboBox>("OwnerEdit");
+  auto* list = Find<QTreeWidget>("OwnerListView");
+  ASSERT_TRUE(combo && list);
+  QLineEdit* field = combo->lineEdit();
+  ASSERT_EQ(field->text(), "Niemand");
+
+  field->setFocus();
+  field->selectAll();
+  QTest::keyClick(field, Qt::Key_Delete);
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(field->text(), "Niemand");
+  field->selectAll();
+  QTest::keyClicks(field, "   ");
+  list->setFocus();
+  EXPECT_EQ(field->text(), "Niemand");
+  EXPECT_EQ(Home->Owners[0]->Name, "Niemand");
+  EXPECT_EQ(Owners.size(), 2u) << "no owner without a name";
+
+  // "Ha" completes inline to the known "Haus Quolm"; Enter stores the whole name.
+  field->setFocus();
+  field->selectAll();
+  QTest::keyClicks(field, "Ha");
+  EXPECT_EQ(field->text(), "Haus Quolm") << "the completion shows";
+  EXPECT_EQ(field->selectedText(), "us Quolm");
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(Home->Owners[0]->Name, "Haus Quolm");
+  EXPECT_EQ(list->topLevelItem(0)->text(0), "Haus Quolm");
+  EXPECT_EQ(Owners.size(), 2u);
+  EXPECT_EQ(field->text(), "Haus Quolm");
+}
+
+// The lists take keys too: the one with the focus wears a frame.
+TEST_F(KFEditFormTest, TheListThatHasTheFocusShowsAFrame) {
+  for (const char* name : {"GFTradeCenterListView", "OwnerListView"}) {
+    SCOPED_TRACE(name);
+    auto* list = Find<QTreeWidget>(name);
+    ASSERT_NE(list, nullptr);
+    const QColor highlight = list->palette().color(QPalette::Active, QPalette::Highlight);
+    const auto edge = [&] {
+      QWidget* viewport = list->viewport();
+      return viewport->grab().toImage().pixelColor(0, viewport->height() - 2);
+    };
+    list->setFocus();
+    EXPECT_EQ(edge(), highlight);
+    Widget->KFMapEditorWidget()->setFocus();
+    EXPECT_NE(edge(), highlight);
+  }
+  // The KF map editor, now holding the focus, wears one as well.
+  const QImage map = Widget->KFMapEditorWidget()->grab().toImage();
+  EXPECT_EQ(map.pixelColor(0, map.height() / 2),
+            Widget->KFMapEditorWidget()->palette().color(QPalette::Active, QPalette::Highlight));
 }
 
 // ---- Notes, coordinates, neighbours ---------------------------------------------------
