@@ -6,7 +6,11 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
+#include <QHelpEvent>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
+#include <QStylePainter>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -266,6 +270,44 @@ void QtWidgetTitledGroupBox::PlaceTitle() {
   const QPoint at = mapTo(Title->parentWidget(), QPoint(label.left(), label.center().y() - size.height() / 2 + 1));
   Title->setGeometry(QRect(QPoint(at.x(), std::max(0, at.y())), size));
   Title->raise();
+}
+
+// ---- Combos that elide ---------------------------------------------------------------
+
+QRect QtElidingComboBox::TextRect(const QStyleOptionComboBox& option) const {
+  QRect r = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+  // The style puts the icon at the field's left, then a gap of four pixels.
+  if (!option.currentIcon.isNull()) r.setLeft(r.left() + option.iconSize.width() + 4);
+  return r.adjusted(1, 0, -1, 0);
+}
+
+QString QtElidingComboBox::ShownText() const {
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  return fontMetrics().elidedText(option.currentText, Qt::ElideRight, TextRect(option).width());
+}
+
+void QtElidingComboBox::paintEvent(QPaintEvent*) {
+  QStylePainter painter(this);
+  painter.setPen(palette().color(QPalette::Text));
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  painter.drawComplexControl(QStyle::CC_ComboBox, option);
+  option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, TextRect(option).width());
+  painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+bool QtElidingComboBox::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+    // The whole caption, when the box shows it cut.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    if (ShownText() != currentText())
+      QToolTip::showText(help->globalPos(), currentText(), this);
+    else
+      QToolTip::hideText();
+    return true;
+  }
+  return QComboBox::event(event);
 }
 
 // ---- Owner-drawn rows ---------------------------------------------------------------

@@ -3,6 +3,7 @@
 // and of the trade-center entry list.
 #pragma once
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QIcon>
 #include <QStyledItemDelegate>
@@ -17,6 +18,7 @@
 #include "pages/KFEditPage.h"
 
 class QAbstractButton;
+class QStyleOptionComboBox;
 
 // The page's four icon lists, one icon per combo item in item order.
 struct TKFIconLists {
@@ -93,6 +95,22 @@ class QtWidgetTitledGroupBox : public QGroupBox {
  private:
   void PlaceTitle();
   QWidget* Title;
+};
+
+// A read-only combo that fits the caption it shows into its width: where the room
+// ends, the caption ends in an ellipsis and its tooltip shows it whole.
+class QtElidingComboBox : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  // The caption as the box shows it now.
+  QString ShownText() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  QRect TextRect(const QStyleOptionComboBox& option) const;
 };
 
 // Rows of an owner-drawn combo: fixed 16-pixel rows painted from the page's row

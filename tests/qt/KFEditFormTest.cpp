@@ -15,9 +15,12 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QHelpEvent>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <cmath>
 #include <memory>
@@ -29,6 +32,7 @@
 #include "qt/QtCairoPaintBox.h"
 #include "qt/QtGuard.h"
 #include "qt/QtKFEditForm.h"
+#include "qt/QtKFEditWidgets.h"
 #include "render/GFRenderer.h"
 #include "support/CairoStaticsAtExit.h"
 #include "support/ShowcaseMap.h"
@@ -430,6 +434,43 @@ TEST_F(KFEditFormTest, FillingAndDeletingFromTheMenuRefreshTheWholePage) {
   EXPECT_EQ(Find<QComboBox>("TerrainCombo")->currentText(), "Unbekannt");
 }
 
+// ---- Widths ---------------------------------------------------------------------------
+
+// With room the combos show their longest captions whole; where the room ends the
+// caption ends in an ellipsis and the tooltip shows it whole.
+TEST_F(KFEditFormTest, CombosShowTheirLongestCaptionsWhereThereIsRoomAndElideWhereNot) {
+  struct TLongest {
+    const char* Combo;
+    TComboState* State;
+    int Item;
+  };
+  const TLongest longest[] = {{"HZCombo", &Form.HZCombo, 4},
+                              {"BuildingCombo", &Form.BuildingCombo, 4},
+                              {"SpecialBuildingCombo", &Form.SpecialBuildingCombo, 2},
+                              {"GFTradeCenterCombo", &Form.GFTradeCenterCombo, 6},
+                              {"TerrainCombo", &Form.TerrainCombo, 26}};
+  for (const TLongest& c : longest) c.State->SetItemIndex(c.Item);
+  Widget->resize(1900, 1000);
+  QApplication::processEvents();
+  for (const TLongest& c : longest) {
+    auto* combo = Find<QtElidingComboBox>(c.Combo);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->ShownText(), combo->currentText()) << c.Combo;
+  }
+  EXPECT_EQ(Find<QComboBox>("BuildingCombo")->currentText(), "Dreistöckiger Bergfried");
+
+  Widget->resize(780, 650);
+  QApplication::processEvents();
+  auto* building = Find<QtElidingComboBox>("BuildingCombo");
+  ASSERT_NE(building->ShownText(), building->currentText());
+  EXPECT_TRUE(building->ShownText().endsWith(QChar(0x2026)));
+  const QPoint at = building->rect().center();
+  QHelpEvent help(QEvent::ToolTip, at, building->mapToGlobal(at));
+  QApplication::sendEvent(building, &help);
+  EXPECT_EQ(QToolTip::text(), "Dreistöckiger Bergfried");
+  QToolTip::hideText();
+}
+
 // ---- Owner-drawn rows ---------------------------------------------------------------
 
 TEST_F(KFEditFormTest, TerrainListDropsFifteenOwnerDrawnRowsInTheirColourBands) {
@@ -439,6 +480,7 @@ TEST_F(KFEditFormTest, TerrainListDropsFifteenOwnerDrawnRowsInTheirColourBands) 
   QAbstractItemView* view = combo->view();
   ASSERT_TRUE(view->isVisible());
   EXPECT_EQ(view->viewport()->height() / TKFEditForm::ComboRowHeight, 15);
+  EXPECT_TRUE(view->verticalScrollBar()->isVisible()) << "42 items in 15 rows scroll with a bar";
   view->scrollToTop();
   const QImage rows = view->viewport()->grab().toImage();
   const auto rowColour = [&](int item) {
