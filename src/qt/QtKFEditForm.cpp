@@ -251,7 +251,7 @@ QWidget* QtKFEditForm::BuildTradeCenterPanel() {
             [icons](int index) { return TComboItemLook{icons->Icon(EIconList::TradeCenter, index), {}}; });
   combo->setItemDelegate(new QtComboRowDelegate(
       [this](int index, bool selected) { return Page.GFTradeCenterComboDrawItem(index, selected); }, Icons, combo));
-  combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  // As wide as its longest caption where there is room; narrower, the caption elides.
   combo->setMinimumWidth(ContentComboMinWidth);
   combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0));
   grid->addWidget(combo, 1, 0);
@@ -364,8 +364,8 @@ QWidget* QtKFEditForm::BuildKFMapPanel() {
 namespace {
 
 // An owner-drawn, read-only combo of KF contents with its icons.
-QComboBox* ContentCombo(TComboState& state, QWidget* parent, std::shared_ptr<const TKFIconLists> icons,
-                        EIconList list, QtComboRowDelegate::TRowOf rowOf) {
+QtElidingComboBox* ContentCombo(TComboState& state, QWidget* parent, std::shared_ptr<const TKFIconLists> icons,
+                                EIconList list, QtComboRowDelegate::TRowOf rowOf) {
   auto* combo = new QtElidingComboBox(parent);
   BindCombo(state, combo, [icons, list](int index) { return TComboItemLook{icons->Icon(list, index), {}}; });
   combo->setItemDelegate(new QtComboRowDelegate(std::move(rowOf), std::move(icons), combo));
@@ -376,7 +376,6 @@ QComboBox* ContentCombo(TComboState& state, QWidget* parent, std::shared_ptr<con
   combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) +
                                  combo->view()->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8);
   // As wide as the longest caption where there is room; narrower, the caption elides.
-  combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   combo->setMinimumWidth(ContentComboMinWidth);
   return combo;
 }
@@ -436,16 +435,21 @@ QWidget* QtKFEditForm::BuildSettingsPanel() {
       {Page.SpecialBuildingLabel, Page.SpecialBuildingCombo, EIconList::SpecialBuilding,
        &TKFEditForm::SpecialBuildingComboDrawItem},
   };
+  std::vector<QtElidingComboBox*> contentCombos;
   for (int c = 0; c < 3; ++c) {
     const auto& entry = combos[c];
     contents->addWidget(MakeLabel(entry.Label, panel), 0, c);
     const auto row = entry.Row;
-    QComboBox* combo = ContentCombo(entry.Combo, panel, Icons, entry.Icons,
-                                    [this, row](int i, bool s) { return (Page.*row)(i, s); });
+    QtElidingComboBox* combo = ContentCombo(entry.Combo, panel, Icons, entry.Icons,
+                                            [this, row](int i, bool s) { return (Page.*row)(i, s); });
     contents->addWidget(combo, 1, c);
     contents->setColumnStretch(c, 1);
+    contentCombos.push_back(combo);
     Chained(combo);
   }
+  // Three equal columns, wide enough for the longest caption of the three where there
+  // is room.
+  QtElidingComboBox::ShareWidth(contentCombos);
   column->addLayout(contents);
 
   groupRow({BuildEdgeGroup(EdgeWall), BuildEdgeGroup(EdgeGate), BuildEdgeGroup(EdgeTrench),
@@ -453,8 +457,9 @@ QWidget* QtKFEditForm::BuildSettingsPanel() {
   groupRow({BuildStreamBridgeGroup(), BuildEdgeGroup(EdgeRoad), BuildEdgeGroup(EdgePass),
             BuildEdgeGroup(EdgeChannel)});
   column->addStretch(1);
-  // Never wider than it takes to show every caption whole.
-  panel->setMaximumWidth(panel->sizeHint().width());
+  // Never wider than it takes to show every caption whole (its size hint, which
+  // follows fonts and style).
+  panel->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
   return panel;
 }
 

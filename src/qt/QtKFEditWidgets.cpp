@@ -281,6 +281,35 @@ QRect QtElidingComboBox::TextRect(const QStyleOptionComboBox& option) const {
   return r.adjusted(1, 0, -1, 0);
 }
 
+int QtElidingComboBox::CaptionWidth() const {
+  int text = 0;
+  bool icons = false;
+  for (int i = 0; i < count(); ++i) {
+    text = std::max(text, fontMetrics().horizontalAdvance(itemText(i)));
+    icons = icons || !itemIcon(i).isNull();
+  }
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  const QSize content(text + (icons ? iconSize().width() + 4 : 0) + 2, fontMetrics().height());
+  return style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, this).width();
+}
+
+QSize QtElidingComboBox::sizeHint() const {
+  int width = CaptionWidth();
+  for (const QPointer<QtElidingComboBox>& other : SameWidth)
+    if (other) width = std::max(width, other->CaptionWidth());
+  return {width, QComboBox::sizeHint().height()};
+}
+
+void QtElidingComboBox::ShareWidth(const std::vector<QtElidingComboBox*>& boxes) {
+  for (QtElidingComboBox* box : boxes) {
+    box->SameWidth.clear();
+    for (QtElidingComboBox* other : boxes)
+      if (other != box) box->SameWidth.emplace_back(other);
+    box->updateGeometry();
+  }
+}
+
 QString QtElidingComboBox::ShownText() const {
   QStyleOptionComboBox option;
   initStyleOption(&option);

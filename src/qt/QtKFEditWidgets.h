@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QIcon>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QWidget>
@@ -104,6 +105,11 @@ class QtElidingComboBox : public QComboBox {
   using QComboBox::QComboBox;
   // The caption as the box shows it now.
   QString ShownText() const;
+  // As wide as the longest caption with its icon, of its own or of the boxes it
+  // shares its width with.
+  QSize sizeHint() const override;
+  // Boxes side by side that ask for one width, so that equal columns hold them all.
+  static void ShareWidth(const std::vector<QtElidingComboBox*>& boxes);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -111,6 +117,9 @@ class QtElidingComboBox : public QComboBox {
 
  private:
   QRect TextRect(const QStyleOptionComboBox& option) const;
+  int CaptionWidth() const;
+
+  std::vector<QPointer<QtElidingComboBox>> SameWidth;
 };
 
 // Rows of an owner-drawn combo: fixed 16-pixel rows painted from the page's row

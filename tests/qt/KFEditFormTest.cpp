@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -450,19 +451,23 @@ TEST_F(KFEditFormTest, CombosShowTheirLongestCaptionsWhereThereIsRoomAndElideWhe
                               {"GFTradeCenterCombo", &Form.GFTradeCenterCombo, 6},
                               {"TerrainCombo", &Form.TerrainCombo, 26}};
   for (const TLongest& c : longest) c.State->SetItemIndex(c.Item);
+  const auto whole = [&](const char* name) {
+    auto* combo = Find<QtElidingComboBox>(name);
+    return combo && combo->ShownText() == combo->currentText();
+  };
+  // The layout settles in the event loop.
   Widget->resize(1900, 1000);
-  QApplication::processEvents();
-  for (const TLongest& c : longest) {
-    auto* combo = Find<QtElidingComboBox>(c.Combo);
-    ASSERT_NE(combo, nullptr);
-    EXPECT_EQ(combo->ShownText(), combo->currentText()) << c.Combo;
+  const auto allWhole = [&] {
+    return std::all_of(std::begin(longest), std::end(longest), [&](const TLongest& c) { return whole(c.Combo); });
+  };
+  if (!QTest::qWaitFor(allWhole)) {
+    for (const TLongest& c : longest) EXPECT_TRUE(whole(c.Combo)) << c.Combo;
   }
   EXPECT_EQ(Find<QComboBox>("BuildingCombo")->currentText(), "Dreistöckiger Bergfried");
 
   Widget->resize(780, 650);
-  QApplication::processEvents();
   auto* building = Find<QtElidingComboBox>("BuildingCombo");
-  ASSERT_NE(building->ShownText(), building->currentText());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !whole("BuildingCombo"); }));
   EXPECT_TRUE(building->ShownText().endsWith(QChar(0x2026)));
   const QPoint at = building->rect().center();
   QHelpEvent help(QEvent::ToolTip, at, building->mapToGlobal(at));
