@@ -113,4 +113,57 @@ void BM_WriteMapFileToMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteMapFileToMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// One GF that holds 100,000 distinct owners or 100,000 trade-center entries: each
+// owner is looked up by name in the GF's list and in the application's, so the
+// reading time grows with the number of rows, not with its square.
+const std::string& ManyRowsFile(bool owners) {
+  static std::string names[2];
+  std::string& name = names[owners ? 1 : 0];
+  if (name.empty()) {
+    name = (std::filesystem::temp_directory_path() /
+            ("bench_files-" + std::to_string(::getpid()) + (owners ? "-owners.map" : "-entries.map")))
+               .string();
+    TWorlds worlds;
+    TGF& gf = worlds.Stygien.getElement(50, 26);
+    gf.Kf(1).SetTerrain(TPlain());
+    for (int i = 0; i < 100000; ++i) {
+      if (owners)
+        gf.Owners.push_back(std::make_shared<TGFOwner>(TGFOwner{"Besitzer " + std::to_string(i)}));
+      else
+        gf.TradeCenters.push_back({static_cast<ETradeCenterType>(1 + i % 5), 1 + i % 48, i % 2 == 0});
+    }
+    TKUVMapDataFile(worlds.Stygien, worlds.Eldrien).Write(name);
+    std::atexit([] {
+      for (const std::string& file : names)
+        if (!file.empty()) std::remove(file.c_str());
+    });
+  }
+  return name;
+}
+
+void ReadManyRows(benchmark::State& state, bool owners) {
+  const std::string& file = ManyRowsFile(owners);
+  size_t rows = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto worlds = std::make_unique<TWorlds>();
+    TKUVMapDataFile reader(worlds->Stygien, worlds->Eldrien);
+    reader.GFOwnerList = &worlds->Owners;
+    state.ResumeTiming();
+    reader.Read(file);
+    state.PauseTiming();
+    rows = owners ? worlds->Owners.size() : worlds->Stygien.getElement(50, 26).TradeCenters.size();
+    worlds.reset();
+    state.ResumeTiming();
+  }
+  state.counters["file_KB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e3;
+  state.counters["rows"] = static_cast<double>(rows);
+}
+
+void BM_ReadManyOwners(benchmark::State& state) { ReadManyRows(state, true); }
+BENCHMARK(BM_ReadManyOwners)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ReadManyEntries(benchmark::State& state) { ReadManyRows(state, false); }
+BENCHMARK(BM_ReadManyEntries)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace

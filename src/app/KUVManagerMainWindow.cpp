@@ -2,18 +2,15 @@
 // style, exports and shutdown. The GF clipboard, undo and redo are in EditGFOperation.cpp.
 #include "app/KUVManagerMainWindow.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
 
 #include "files/AtomicFile.h"
 #include "files/KUVFile.h"
+#include "files/RegularFile.h"
 
 namespace {
 
@@ -193,9 +190,14 @@ std::string TMainForm::LoadMapDataFile() {
   file.EldrienMap = EldrienMap.get();
   file.GFOwnerList = GFOwnerList.get();
 
-  std::vector<uint8_t> bytes;
+  std::unique_ptr<TRegularFile> source;
   try {
-    bytes = ReadWholeFile(FMapDataFilePath);
+    source = std::make_unique<TRegularFile>(FMapDataFilePath);
+  } catch (const ENotRegularFileError& e) {
+    // Nothing to read and nothing to copy; the writer will not replace it either.
+    return std::string(e.what()) + "\r" +
+           "Das Programm beginnt mit leeren Karten und speichert sie nicht an diese Stelle, solange dort keine "
+           "gewöhnliche Datei liegt.";
   } catch (const EFileOpenError& e) {
     // A file that is there but cannot be opened is kept like an unreadable one.
     std::error_code ec;
@@ -207,54 +209,30 @@ std::string TMainForm::LoadMapDataFile() {
       return "Die Karte " + FMapDataFilePath + " konnte nicht angelegt werden:\r" + error.what();
     }
     return {};
-  } catch (const std::exception& e) {
-    return KeepUnreadableFile(e.what(), nullptr);
   }
 
   try {
-    file.ReadFromBytes(bytes, FMapDataFilePath);
+    file.Read(*source);
   } catch (const std::exception& e) {
     // The maps keep what was read before the failing value.
-    return KeepUnreadableFile(e.what(), &bytes);
+    return KeepUnreadableFile(e.what(), source.get());
   }
   return {};
 }
 
-namespace {
-
-// Copies the bytes to the first free name of "<file>.unreadable", ".unreadable.1",
-// ".2", ...; an existing file of such a name is never replaced. Returns the name.
-std::string CopyToFreeName(const std::string& fileName, const std::vector<uint8_t>& bytes) {
-  for (int n = 0; n < 10000; ++n) {
-    const std::string name = fileName + ".unreadable" + (n == 0 ? "" : "." + std::to_string(n));
-    // The name is claimed first, so the rename below can only replace our own claim.
-    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      throw EFileCreateError("Unable to create file \"" + name + "\": " + std::strerror(errno));
-    }
-    ::close(fd);
-    try {
-      TAtomicFile copy(name);
-      copy.Write(bytes.data(), bytes.size());
-      copy.Commit();
-    } catch (...) {
-      ::unlink(name.c_str());
-      throw;
-    }
-    return name;
-  }
-  throw EFileCreateError("Unable to create a copy of \"" + fileName + "\": every name is taken");
-}
-
-}  // namespace
-
-std::string TMainForm::KeepUnreadableFile(const std::string& readerMessage, const std::vector<uint8_t>* bytes) {
+std::string TMainForm::KeepUnreadableFile(const std::string& readerMessage, const TRegularFile* source) {
   // Which file, in German; the reader's own words follow as they are.
   const std::string told = "Die Karte " + FMapDataFilePath + " konnte nicht gelesen werden:\r" + readerMessage;
   try {
-    const std::vector<uint8_t> read = bytes ? std::vector<uint8_t>() : ReadWholeFile(FMapDataFilePath);
-    FUnreadableCopyPath = CopyToFreeName(FMapDataFilePath, bytes ? *bytes : read);
+    std::unique_ptr<TRegularFile> opened;
+    if (!source) source = (opened = std::make_unique<TRegularFile>(FMapDataFilePath)).get();
+    // A copy of a file too large to read could fill the disk.
+    if (source->Size() > TKUVMapDataFile::SizeLimit) {
+      FAskBeforeReplacing = true;
+      return told + "\r" + "Von der Datei wird keine Kopie angelegt, denn sie ist größer als " +
+             SizeText(TKUVMapDataFile::SizeLimit) + ".\r" + "Bevor sie überschrieben wird, fragt das Programm nach.";
+    }
+    FUnreadableCopyPath = source->CopyToFreeName(FMapDataFilePath + ".unreadable");
   } catch (const std::exception& e) {
     FAskBeforeReplacing = true;
     return told + "\r" + "Von der Datei konnte keine Kopie angelegt werden: " + e.what() + "\r" +
@@ -277,31 +255,51 @@ bool TMainForm::WriteMapDataFile() {
 void TMainForm::FormShow() {
   if (FShown) return;
   FShown = true;
+  // Each step runs even when one before it failed; their errors are shown in one box
+  // at the end, when the window is whole.
+  std::vector<std::string> errors;
+  const auto step = [&errors](const std::function<void()>& action) {
+    try {
+      action();
+    } catch (const std::exception& e) {
+      errors.emplace_back(e.what());
+    } catch (...) {
+      errors.emplace_back("Unbekannter Fehler");
+    }
+  };
   const auto embed = [this](TLabelState& sheet) {
     if (OnEmbedPage) OnEmbedPage(sheet);
   };
 
-  embed(ProtTabSheet);
-  if (ProtPageForm) ProtPageForm->Show();
+  step([&] { embed(ProtTabSheet); });
+  step([&] {
+    if (ProtPageForm) ProtPageForm->Show();
+  });
 
-  embed(MapTabSheet);
-  if (MapPageForm) {
+  step([&] { embed(MapTabSheet); });
+  step([&] {
+    if (!MapPageForm) return;
     MapPageForm->SetStygienMap(StygienMap.get());
     MapPageForm->SetEldrienMap(EldrienMap.get());
     MapPageForm->OnLoadIntoGFEditor = [this](TMapPageForm& sender) { LoadGFIntoEditor(sender); };
     MapPageForm->FormShow();
-  }
+  });
 
-  embed(BattleOrderTabSheet);
-  if (BattleOrderForm) BattleOrderForm->Show();
+  step([&] { embed(BattleOrderTabSheet); });
+  step([&] {
+    if (BattleOrderForm) BattleOrderForm->Show();
+  });
 
-  embed(ReconTabSheet);
-  if (ReconForm) ReconForm->Show();
+  step([&] { embed(ReconTabSheet); });
+  step([&] {
+    if (ReconForm) ReconForm->Show();
+  });
 
   InitialGF = &StygienMap->getElement(50, 26);
 
-  embed(GFEditorTabSheet);
-  if (KFEditForm) {
+  step([&] { embed(GFEditorTabSheet); });
+  step([&] {
+    if (!KFEditForm) return;
     KFEditForm->StygienMap = StygienMap.get();
     KFEditForm->EldrienMap = EldrienMap.get();
     KFEditForm->StygienMapEditor = MapPageForm ? MapPageForm->StygienMapEditor.get() : nullptr;
@@ -313,27 +311,39 @@ void TMainForm::FormShow() {
     KFEditForm->KFMapEditor.SetGF(*InitialGF);
     KFEditForm->FormShow();
     KFEditForm->KfMapEditorSelectionChanged(KFEditForm->KFMapEditor);
-  }
+  });
 
-  // Set by code: the change handler does not run; the next steps set the menus.
-  ModulesPageControl.SetActivePageIndex(GFEditorPageIndex);
-  SuspendMapEditActions(true);
-  ShowEditMenuInBar(false);
+  step([&] {
+    // Set by code: the change handler does not run; the next steps set the menus.
+    ModulesPageControl.SetActivePageIndex(GFEditorPageIndex);
+    SuspendMapEditActions(true);
+    ShowEditMenuInBar(false);
+  });
 
   if (MapPageForm) {
-    Settings->StygienMapEditor = MapPageForm->StygienMapEditor.get();
-    Settings->EldrienMapEditor = MapPageForm->EldrienMapEditor.get();
-    Settings->ReadSettings();
-    FSettingsRead = true;
-
-    const auto marksChanged = [this](TGFMapEditor&) { MarkedGFChanged(); };
-    MapPageForm->StygienMapEditor->OnMarkedCellsChanged = marksChanged;
-    MapPageForm->EldrienMapEditor->OnMarkedCellsChanged = marksChanged;
-    MapPageForm->OnWorldTabChange = [this](TMapPageForm&) { MarkedGFChanged(); };
+    step([&] {
+      Settings->StygienMapEditor = MapPageForm->StygienMapEditor.get();
+      Settings->EldrienMapEditor = MapPageForm->EldrienMapEditor.get();
+      Settings->ReadSettings();
+      FSettingsRead = true;
+    });
+    step([&] {
+      const auto marksChanged = [this](TGFMapEditor&) { MarkedGFChanged(); };
+      MapPageForm->StygienMapEditor->OnMarkedCellsChanged = marksChanged;
+      MapPageForm->EldrienMapEditor->OnMarkedCellsChanged = marksChanged;
+      MapPageForm->OnWorldTabChange = [this](TMapPageForm&) { MarkedGFChanged(); };
+    });
   }
 
   // A key typed right after start edits the first GF.
-  if (KFEditForm) KFEditForm->KFMapEditor.SetFocus();
+  step([&] {
+    if (KFEditForm) KFEditForm->KFMapEditor.SetFocus();
+  });
+
+  if (errors.empty()) return;
+  std::string message;
+  for (const std::string& error : errors) message += (message.empty() ? "" : "\r\r") + error;
+  Dialogs.ShowError(message);
 }
 
 // ---- Shutdown and saving ----

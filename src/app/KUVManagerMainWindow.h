@@ -21,6 +21,8 @@
 #include "pages/ReconPage.h"
 #include "render/GFRenderer.h"
 
+class TRegularFile;
+
 class TMainForm {
  public:
   static constexpr const char* Caption = "KUV Manager";
@@ -185,7 +187,9 @@ class TMainForm {
   void BuildControls();
   // Loads the map data file; returns the message for the user, empty if none.
   std::string LoadMapDataFile();
-  std::string KeepUnreadableFile(const std::string& readerMessage, const std::vector<uint8_t>* bytes);
+  // Copies the unreadable file (opened again when `source` is null), or has saving ask
+  // before replacing it; returns the message for the user.
+  std::string KeepUnreadableFile(const std::string& readerMessage, const TRegularFile* source);
   // Writes the map data file; false when the user declined to replace the
   // unreadable one. Raises the writer's errors.
   bool WriteMapDataFile();

@@ -1,18 +1,12 @@
-// The settings file on SimpleIni.
+// The settings file: its twelve values to and from the map views.
 #include "app/Settings.h"
 
-// The file is plain ASCII text: no character conversion is needed.
-#define SI_NO_CONVERSION
-#include <SimpleIni.h>
-
 #include <array>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <utility>
-#include <vector>
 
-#include "files/AtomicFile.h"
+#include "app/SettingsStorage.h"
 #include "model/Coord.h"
 
 namespace {
@@ -54,72 +48,23 @@ int32_t& Coordinate(TGFMapEditor& view, const TRegionKey& key) {
 
 }  // namespace
 
-// INI storage over one file, with a current section. Each read or write of the
-// settings loads the file once, so values and keys of others are kept.
-class TKuvManagerSetting::TStorage {
- public:
-  explicit TStorage(std::string fileName) : FileName(std::move(fileName)) { Ini.SetSpaces(false); }
-
-  // Reading: a missing or unreadable file reads as an empty one.
-  void LoadForReading() {
-    Ini.Reset();
-    try {
-      const std::vector<uint8_t> bytes = ReadWholeFile(FileName);
-      Ini.LoadData(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    } catch (const EKUVException&) {
-    }
-  }
-  // Writing keeps what the file holds; only a missing file starts empty.
-  void LoadForWriting() {
-    Ini.Reset();
-    std::vector<uint8_t> bytes;
-    try {
-      bytes = ReadWholeFile(FileName);
-    } catch (const EFileOpenError&) {
-      if (std::filesystem::exists(FileName)) throw;
-      return;
-    }
-    if (Ini.LoadData(reinterpret_cast<const char*>(bytes.data()), bytes.size()) < 0)
-      throw EKUVException("Die Datei " + FileName + " kann nicht gelesen werden");
-  }
-
-  // The value of key in the current section; the default when it is missing or not
-  // an integer.
-  int32_t ReadInteger(const char* key, int32_t fallback) const {
-    const char* text = Ini.GetValue(Section.c_str(), key, nullptr);
-    int32_t value = 0;
-    if (!text || !TryStrToInt(text, value)) return fallback;
-    return value;
-  }
-  void WriteInteger(const char* key, int32_t value) {
-    if (Ini.SetValue(Section.c_str(), key, std::to_string(value).c_str()) < 0)
-      throw EKUVException("Die Einstellung " + std::string(key) + " kann nicht gespeichert werden");
-  }
-  void Save() {
-    std::string text;
-    if (Ini.Save(text) < 0) throw EKUVException("Die Datei " + FileName + " kann nicht geschrieben werden");
-    TAtomicFile file(FileName);
-    file.Write(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-    file.Commit();
-  }
-
-  const std::string FileName;
-  std::string Section;
-
- private:
-  CSimpleIniA Ini;
-};
-
 TKuvManagerSetting::TKuvManagerSetting(std::string fileName)
-    : Storage(std::make_unique<TStorage>(std::move(fileName))) {}
+    : Storage(std::make_unique<TSettingsStorage>(std::move(fileName))) {}
 
 TKuvManagerSetting::~TKuvManagerSetting() = default;
 
-const std::string& TKuvManagerSetting::FileName() const { return Storage->FileName; }
+const std::string& TKuvManagerSetting::FileName() const { return Storage->FileName(); }
 
 void TKuvManagerSetting::ReadSettings() {
   if (!StygienMapEditor || !EldrienMapEditor) throw std::logic_error("TKuvManagerSetting needs both map views");
-  Storage->LoadForReading();
+  // A file refused for its kind or size reads as an empty one: the defaults apply, the
+  // file stays as it is, and the refusal is raised once the views are set.
+  std::string refusal;
+  try {
+    Storage->LoadForReading();
+  } catch (const EKUVException& e) {
+    refusal = e.what();
+  }
 
   Storage->Section = ExportRegionSection;
   for (const TRegionKey& key : RegionKeys) {
@@ -138,6 +83,9 @@ void TKuvManagerSetting::ReadSettings() {
   };
   start(*StygienMapEditor, "StygienX", "StygienY", StygienDefault);
   start(*EldrienMapEditor, "EldrienX", "EldrienY", EldrienDefault);
+
+  if (!refusal.empty())
+    throw EKUVException(refusal + "\r" + "Es gelten die Voreinstellungen; die Datei bleibt, wie sie ist.");
 }
 
 void TKuvManagerSetting::WriteSettings() {

@@ -7,6 +7,8 @@
 
 #include "views/GFMap.h"
 
+class TSettingsStorage;
+
 class TKuvManagerSetting {
  public:
   static constexpr const char* DefaultFileName = "./KuvManager.ini";
@@ -24,13 +26,14 @@ class TKuvManagerSetting {
   TGFMapEditor* EldrienMapEditor = nullptr;
 
   // Sets both views' export regions as stored, selects each view's start GF and
-  // centres the view on it. Missing or malformed values give their defaults.
+  // centres the view on it. Missing or malformed values give their defaults. A file
+  // that is no regular file or is larger than 1 MiB is not read: the defaults are set,
+  // then the error is raised.
   void ReadSettings();
   // Writes the twelve values from the views; keys and sections of others stay.
   // Raises an error naming the file when it cannot be written.
   void WriteSettings();
 
  private:
-  class TStorage;
-  std::unique_ptr<TStorage> Storage;
+  std::unique_ptr<TSettingsStorage> Storage;
 };

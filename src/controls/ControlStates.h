@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <any>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "controls/MemoLines.h"
 
 // Colours a control may be painted in besides its own default.
 enum class EControlColor { Default, InactiveCaptionText };
@@ -210,18 +213,41 @@ class TEditState : public TControlState {
   std::string FText;
 };
 
-// A multi-line text field.
+// A multi-line text field. Lines are the lines it holds; the widget shows ShownLines,
+// where a line longer than ShownLineLimit bytes is cut and ends in a mark that stands
+// for its hidden rest (MemoLines.h). What the user types comes back as shown lines:
+// the lines the user left alone keep their bytes, and a mark left whole its rest.
 class TMemoState : public TControlState {
  public:
   using TControlState::TControlState;
 
   const std::vector<std::string>& Lines() const { return FLines; }
-  void SetLines(std::vector<std::string> lines) { Set(FLines, std::move(lines)); }
+  void SetLines(std::vector<std::string> lines) {
+    if (lines == FLines) return;
+    FLines = std::move(lines);
+    TShownLines shown = ShowLines(FLines);
+    FShown = std::move(shown.Shown);
+    FHidden = std::move(shown.Hidden);
+    FBefore = FShown;
+    Changed();
+  }
+  const std::vector<std::string>& ShownLines() const { return FShown; }
 
-  // The user changed the text: OnChange runs.
-  void UserSetLines(std::vector<std::string> lines) {
+  // For the binding: the shown lines as the widget holds them once it took them (a
+  // widget may change some characters). The user's next edit is compared with these.
+  void WidgetShows(std::vector<std::string> lines) {
+    if (lines.size() == FShown.size()) FBefore = std::move(lines);
+  }
+
+  // The user changed the text to these shown lines: OnChange runs.
+  void UserSetLines(std::vector<std::string> shown) {
     if (!Usable()) return;
-    SetLines(std::move(lines));
+    if (shown != FBefore) {
+      FLines = LinesAfterEdit(shown, FBefore, std::move(FLines), FHidden);
+      FShown = std::move(shown);
+      FBefore = FShown;
+      Changed();
+    }
     if (OnChange) OnChange(*this);
   }
   void EditingDone() {
@@ -232,6 +258,10 @@ class TMemoState : public TControlState {
 
  private:
   std::vector<std::string> FLines;
+  std::vector<std::string> FShown;
+  std::vector<std::string> FHidden;
+  // The widget's text before the user's next edit; line i stands for FLines[i].
+  std::vector<std::string> FBefore;
 };
 
 // A combo box: read-only lists pick an item, editable ones also take typed text.
@@ -263,20 +293,27 @@ class TComboState : public TEditState {
   // Rows the list shows when dropped down.
   int DropDownCount = 8;
 
+  // Counts the changes of the items, so that a binding can tell them from a change of
+  // the text or the item index alone.
+  uint64_t ItemsVersion() const { return FItemsVersion; }
+
  private:
   std::vector<std::string> FItems;
   int FItemIndex = -1;
+  uint64_t FItemsVersion = 0;
 };
 
 inline void TComboState::SetItems(std::vector<std::string> items) {
   if (items == FItems) return;
   FItems = std::move(items);
   if (FItemIndex >= static_cast<int>(FItems.size())) FItemIndex = -1;
+  ++FItemsVersion;
   Changed();
 }
 
 inline void TComboState::AddItem(std::string item) {
   FItems.push_back(std::move(item));
+  ++FItemsVersion;
   Changed();
 }
 
@@ -307,7 +344,13 @@ class TListViewState : public TControlState {
   TListRow& Row(int index) { return FRows.at(static_cast<size_t>(index)); }
   void AddRow(TListRow row) {
     FRows.push_back(std::move(row));
-    Changed();
+    RowsChanged();
+  }
+  // Every row at once, none selected: one change however many rows there are.
+  void SetRows(std::vector<TListRow> rows) {
+    FRows = std::move(rows);
+    FSelected = -1;
+    RowsChanged();
   }
   // Rows below the deleted one move up; a selection of it goes, one below follows it.
   void DeleteRow(int index);
@@ -315,7 +358,7 @@ class TListViewState : public TControlState {
     if (FRows.empty() && FSelected < 0) return;
     FRows.clear();
     FSelected = -1;
-    Changed();
+    RowsChanged();
   }
 
   // -1 when no row is selected.
@@ -338,11 +381,21 @@ class TListViewState : public TControlState {
   std::function<void(TListViewState& sender)> OnSelectionCleared;
 
   // The rows are to be drawn again (their data changed, not their number).
-  void Repaint() { Changed(); }
+  void Repaint() { RowsChanged(); }
+
+  // Counts the changes of the rows, so that a binding can tell a change of the
+  // selection alone and leave the rows as they are.
+  uint64_t RowsVersion() const { return FRowsVersion; }
 
  private:
+  void RowsChanged() {
+    ++FRowsVersion;
+    Changed();
+  }
+
   std::vector<TListRow> FRows;
   int FSelected = -1;
+  uint64_t FRowsVersion = 0;
 };
 
 inline void TListViewState::DeleteRow(int index) {
@@ -352,7 +405,7 @@ inline void TListViewState::DeleteRow(int index) {
     FSelected = -1;
   else if (FSelected > index)
     --FSelected;
-  Changed();
+  RowsChanged();
 }
 
 // A menu item, a submenu or a whole menu; "-" as caption makes a separator line.

@@ -1,4 +1,4 @@
-// Whole-file reading and atomic file writing on POSIX.
+// Atomic file writing on POSIX.
 #include "files/AtomicFile.h"
 
 #include <fcntl.h>
@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include "files/RegularFile.h"
 
 namespace {
 
@@ -48,39 +50,6 @@ std::string ResolvedPath(const std::string& fileName) {
 
 void SetAtomicFileFault(TAtomicFileFault fault) { Fault.store(fault); }
 
-std::vector<uint8_t> ReadWholeFile(const std::string& fileName) {
-  const auto openError = [&](int error) {
-    return EFileOpenError("Unable to open file \"" + fileName + "\": " + Reason(error));
-  };
-  TFd fd(::open(fileName.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.Get() < 0) throw openError(errno);
-  struct stat st {};
-  if (::fstat(fd.Get(), &st) != 0) throw openError(errno);
-  if (S_ISDIR(st.st_mode)) throw openError(EISDIR);
-
-  std::vector<uint8_t> bytes;
-  // A regular file is read in one go to its known size; pipes and the like in chunks.
-  const bool regular = S_ISREG(st.st_mode);
-  size_t wanted = regular ? static_cast<size_t>(st.st_size) : size_t{1} << 16;
-  bytes.resize(wanted);
-  size_t got = 0;
-  for (;;) {
-    if (got == bytes.size()) {
-      if (regular) break;
-      bytes.resize(bytes.size() * 2);
-    }
-    const ssize_t n = ::read(fd.Get(), bytes.data() + got, bytes.size() - got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw EReadError("Unable to read file \"" + fileName + "\": " + Reason(errno));
-    }
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
-  }
-  bytes.resize(got);
-  return bytes;
-}
-
 TAtomicFile::TAtomicFile(const std::string& fileName) : Target(fileName), Path(ResolvedPath(fileName)) {
   const std::filesystem::path path(Path);
   const std::string folder = path.has_parent_path() ? path.parent_path().string() + "/" : std::string();
@@ -88,7 +57,10 @@ TAtomicFile::TAtomicFile(const std::string& fileName) : Target(fileName), Path(R
 
   // An existing target passes its permissions on; a new file gets the usual ones.
   struct stat st {};
-  const bool keepMode = ::stat(Path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  const bool exists = ::stat(Path.c_str(), &st) == 0;
+  // Renaming over a FIFO, a device or a folder would do away with it.
+  if (exists && !S_ISREG(st.st_mode)) throw ENotRegularFileError(NotRegularFileMessage(Target));
+  const bool keepMode = exists;
   // Renaming would replace a file we may not write; truncating it would have failed.
   if (keepMode && ::access(Path.c_str(), W_OK) != 0) Fail(true, errno);
 
@@ -140,6 +112,12 @@ void TAtomicFile::Write(const uint8_t* data, size_t size) {
     data += n;
     size -= static_cast<size_t>(n);
   }
+}
+
+void TAtomicFile::CopyFrom(const TRegularFile& source) {
+  if (Fd < 0) Fail(false, EBADF);
+  if (const int error = Injected(EAtomicFileStep::Write)) Fail(false, error);
+  if (const int error = source.CopyTo(Fd)) Fail(false, error);
 }
 
 void TAtomicFile::Commit() {

@@ -1,16 +1,13 @@
-// Whole-file reading, and writing through a temporary file in the target's folder
-// that takes the target's place only when it is complete and synced.
+// Writing through a temporary file in the target's folder that takes the target's
+// place only when it is complete and synced.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "files/ValueStream.h"
 
-// The file's bytes. EFileOpenError when it cannot be opened (or is a folder),
-// EReadError when reading fails. The size is known before anything is allocated.
-std::vector<uint8_t> ReadWholeFile(const std::string& fileName);
+class TRegularFile;
 
 enum class EAtomicFileStep { Create, Write, Sync, Rename };
 
@@ -24,7 +21,9 @@ void SetAtomicFileFault(TAtomicFileFault fault);
 // destroyed uncommitted removes its temporary file. Every error names the target.
 class TAtomicFile final : public TByteSink {
  public:
-  // Creates the temporary file; EFileCreateError when that fails.
+  // Creates the temporary file; EFileCreateError when that fails. A target that is
+  // there but is no regular file (a FIFO, a device, a folder, a symlink to one) is
+  // never replaced: ENotRegularFileError.
   explicit TAtomicFile(const std::string& fileName);
   TAtomicFile(const TAtomicFile&) = delete;
   TAtomicFile& operator=(const TAtomicFile&) = delete;
@@ -32,6 +31,8 @@ class TAtomicFile final : public TByteSink {
 
   // EFileWriteError on failure.
   void Write(const uint8_t* data, size_t size) override;
+  // The whole of `source` into a file written nothing else, holes kept as holes.
+  void CopyFrom(const TRegularFile& source);
   // Syncs the bytes (EFileWriteError) and renames the file over the target
   // (EFileCreateError).
   void Commit();

@@ -10,6 +10,19 @@ class EFileOpenError : public EKUVException {
   using EKUVException::EKUVException;
 };
 
+// A path that names something other than a regular file (a FIFO, a device, a socket,
+// a folder): such a file is neither read nor replaced.
+class ENotRegularFileError : public EKUVException {
+ public:
+  using EKUVException::EKUVException;
+};
+
+// A file larger than its reader takes; refused before anything is read.
+class EFileTooLargeError : public EKUVException {
+ public:
+  using EKUVException::EKUVException;
+};
+
 // A file that cannot be created or put in place of the old one when writing.
 class EFileCreateError : public EKUVException {
  public:

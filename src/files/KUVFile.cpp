@@ -2,7 +2,7 @@
 #include "files/KUVFile.h"
 
 #include <stdexcept>
-#include <unordered_map>
+#include <string_view>
 
 #include "files/AtomicFile.h"
 
@@ -36,9 +36,7 @@ uint16_t RoadBits(int32_t v) { return static_cast<uint16_t>(v & 0xFFF); }
 class TMapReader {
  public:
   TMapReader(TValueReader& reader, int32_t version, TGFOwnerList& owners)
-      : Reader(reader), Layout(LayoutOf(version)), Owners(owners) {
-    for (size_t i = 0; i < Owners.size(); ++i) OwnerIndex.emplace(Owners[i]->Name, static_cast<int>(i));
-  }
+      : Reader(reader), Layout(LayoutOf(version)), Owners(owners) {}
 
   void ReadMap(TGFMap& map) {
     const int32_t count = ReadCount();
@@ -55,19 +53,19 @@ class TMapReader {
     return count;
   }
 
-  // AddUnique into the application-wide list, by name lookup instead of a scan.
-  int AddOwner(const std::string& name) {
-    const auto [it, added] = OwnerIndex.emplace(name, static_cast<int>(Owners.size()));
-    if (added) Owners.push_back(std::make_shared<TGFOwner>(TGFOwner{name}));
-    return it->second;
+  // AddUnique into the application-wide list, without making an owner for a name
+  // that is there already.
+  int AddOwner(std::string name) {
+    if (const int index = Owners.IndexOf(name); index >= 0) return index;
+    Owners.push_back(std::make_shared<TGFOwner>(TGFOwner{std::move(name)}));
+    return static_cast<int>(Owners.size()) - 1;
   }
 
   void ReadGF(TGFMap& map) {
     auto gf = std::make_unique<TGF>();
     if (!Layout.EntriesAndOwners) {
       const int own = gf->Owners.AddUnique(std::make_shared<TGFOwner>());
-      const std::shared_ptr<TGFOwner>& niemand = gf->Owners[static_cast<size_t>(own)];
-      if (OwnerIndex.emplace(niemand->Name, static_cast<int>(Owners.size())).second) Owners.push_back(niemand);
+      Owners.AddUnique(gf->Owners[static_cast<size_t>(own)]);
     }
     // Cells are addressed by the low 8 bits; the coordinate is the cell's own.
     const int32_t x = Reader.ReadInteger() & 0xFF;
@@ -157,7 +155,6 @@ class TMapReader {
   TValueReader& Reader;
   TLayout Layout;
   TGFOwnerList& Owners;
-  std::unordered_map<std::string, int> OwnerIndex;
   TTerrainFactory Terrains;
   TTradeCenterFactory TradeCenters;
   TBuildingFactory Buildings;
@@ -229,19 +226,37 @@ void WriteMap(TValueWriter& w, const TGFMap& map) {
 
 }  // namespace
 
-void TKUVMapDataFile::Read(const std::string& fileName) {
-  const std::vector<uint8_t> bytes = ReadWholeFile(fileName);
-  ReadFromBytes(bytes, fileName);
+void TKUVMapDataFile::Read(const std::string& fileName) { Read(TRegularFile(fileName)); }
+
+void TKUVMapDataFile::Read(const TRegularFile& file) {
+  file.CheckSize(SizeLimit);
+  {
+    // Magic and version take at most 11 bytes; what is cut off here decides nothing.
+    const std::vector<uint8_t> start = file.ReadStart(16);
+    TValueReader reader(start);
+    try {
+      ReadStart(reader, file.FileName());
+    } catch (const EReadError& e) {
+      if (start.size() == file.Size() || std::string_view(e.what()) != StreamReadErrorMessage) throw;
+    }
+  }
+  const std::vector<uint8_t> bytes = file.ReadAll();
+  ReadFromBytes(bytes, file.FileName());
+}
+
+int32_t TKUVMapDataFile::ReadStart(TValueReader& reader, const std::string& fileName) {
+  if (reader.ReadString() != MapMagic) throw EKUVException("Die Datei " + fileName + " ist kein KuvManager-Datenfile");
+  const int32_t version = reader.ReadInteger();
+  if (version < 1 || version > CurrentVersion)
+    throw EKUVException("Die Datei " + fileName + " hat eine unbekannte Versionsnummer");
+  return version;
 }
 
 void TKUVMapDataFile::ReadFromBytes(std::span<const uint8_t> data, const std::string& fileName) {
   if (!StygienMap || !EldrienMap || !GFOwnerList)
     throw std::logic_error("TKUVMapDataFile::Read needs both maps and the owner list");
   TValueReader reader(data);
-  if (reader.ReadString() != MapMagic) throw EKUVException("Die Datei " + fileName + " ist kein KuvManager-Datenfile");
-  const int32_t version = reader.ReadInteger();
-  if (version < 1 || version > CurrentVersion)
-    throw EKUVException("Die Datei " + fileName + " hat eine unbekannte Versionsnummer");
+  const int32_t version = ReadStart(reader, fileName);
   FVersion = version;
   TMapReader mapReader(reader, version, *GFOwnerList);
   mapReader.ReadMap(*StygienMap);

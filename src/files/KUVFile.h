@@ -7,6 +7,7 @@
 #include <string>
 
 #include "files/FileErrors.h"
+#include "files/RegularFile.h"
 #include "files/ValueStream.h"
 #include "model/Map.h"
 
@@ -15,6 +16,8 @@
 class TKUVMapDataFile {
  public:
   static constexpr int32_t CurrentVersion = 7;
+  // A larger file is refused unread. The largest real map, two dense worlds, is 29 MB.
+  static constexpr uint64_t SizeLimit = uint64_t{1} << 30;
 
   TKUVMapDataFile() = default;
   TKUVMapDataFile(TGFMap& stygien, TGFMap& eldrien) : StygienMap(&stygien), EldrienMap(&eldrien) {}
@@ -24,8 +27,11 @@ class TKUVMapDataFile {
   TGFOwnerList* GFOwnerList = nullptr;  // needed for reading only
 
   // Loads the file into the maps and the owner list. After a failure the maps keep
-  // what was stored before the failing value.
+  // what was stored before the failing value. Only a regular file of at most
+  // SizeLimit bytes is read (ENotRegularFileError, EFileTooLargeError), and a file
+  // whose start is no map data file is refused before the rest is read.
   void Read(const std::string& fileName);
+  void Read(const TRegularFile& file);
   // As Read, from the file's bytes; fileName only names the file in messages.
   void ReadFromBytes(std::span<const uint8_t> data, const std::string& fileName);
   // The version of the file last read; 0 before any.
@@ -37,6 +43,9 @@ class TKUVMapDataFile {
   void WriteTo(TByteSink& sink) const;
 
  private:
+  // Reads and checks magic and version; the version.
+  static int32_t ReadStart(TValueReader& reader, const std::string& fileName);
+
   int32_t FVersion = 0;
 };
 

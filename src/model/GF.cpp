@@ -128,11 +128,83 @@ int32_t TKf::LandREH() const {
   }
 }
 
-int TGFOwnerList::AddUnique(std::shared_ptr<TGFOwner> owner) {
-  for (size_t i = 0; i < size(); ++i)
-    if ((*this)[i]->Name == owner->Name) return static_cast<int>(i);
+namespace {
+
+// Up to this many owners a scan is cheaper than an index (a GF has one to three).
+constexpr size_t ScannedOwners = 8;
+
+}  // namespace
+
+TGFOwnerList& TGFOwnerList::operator=(const TGFOwnerList& other) {
+  if (this != &other) {
+    Owners = other.Owners;
+    DropIndex();
+  }
+  return *this;
+}
+
+TGFOwnerList::TGFOwnerList(TGFOwnerList&& other) noexcept : Owners(std::move(other.Owners)) { other.DropIndex(); }
+
+TGFOwnerList& TGFOwnerList::operator=(TGFOwnerList&& other) noexcept {
+  if (this != &other) {
+    Owners = std::move(other.Owners);
+    other.Owners.clear();
+    DropIndex();
+    other.DropIndex();
+  }
+  return *this;
+}
+
+int TGFOwnerList::IndexOf(std::string_view name) const {
+  if (!Indexed && Owners.size() <= ScannedOwners) {
+    for (size_t i = 0; i < Owners.size(); ++i)
+      if (Owners[i]->Name == name) return static_cast<int>(i);
+    return -1;
+  }
+  if (!Indexed) {
+    Index.reserve(Owners.size());
+    for (size_t i = 0; i < Owners.size(); ++i) Index.emplace(Owners[i]->Name, i);
+    Indexed = true;
+  }
+  const auto it = Index.find(name);
+  return it == Index.end() ? -1 : static_cast<int>(it->second);
+}
+
+int TGFOwnerList::AddUnique(TOwner owner) {
+  if (const int index = IndexOf(owner->Name); index >= 0) return index;
   push_back(std::move(owner));
-  return static_cast<int>(size()) - 1;
+  return static_cast<int>(Owners.size()) - 1;
+}
+
+void TGFOwnerList::push_back(TOwner owner) {
+  Owners.push_back(std::move(owner));
+  // An existing name keeps the index of its first owner.
+  if (Indexed) Index.emplace(Owners.back()->Name, Owners.size() - 1);
+}
+
+void TGFOwnerList::assign(std::initializer_list<TOwner> owners) {
+  DropIndex();
+  Owners.assign(owners);
+}
+
+void TGFOwnerList::Replace(size_t index, TOwner owner) {
+  DropIndex();
+  Owners.at(index) = std::move(owner);
+}
+
+TGFOwnerList::const_iterator TGFOwnerList::erase(const_iterator position) {
+  DropIndex();
+  return Owners.erase(position);
+}
+
+TGFOwnerList::const_iterator TGFOwnerList::erase(const_iterator first, const_iterator last) {
+  DropIndex();
+  return Owners.erase(first, last);
+}
+
+void TGFOwnerList::clear() {
+  Owners.clear();
+  DropIndex();
 }
 
 TGF::TGF() {

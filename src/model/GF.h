@@ -4,8 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "Buildings.h"
@@ -142,15 +145,64 @@ class TKf {
   uint8_t Number;
 };
 
+// An owner's name is fixed when it is made: the owner lists look owners up by name,
+// and an owner may sit in several lists. Another name is another owner.
 struct TGFOwner {
-  std::string Name = "Niemand";
+  const std::string Name = "Niemand";
 };
 
-// Owners a GF or the application shares; the list does not own them alone.
-class TGFOwnerList : public std::vector<std::shared_ptr<TGFOwner>> {
+// Owners a GF or the application shares; the list does not own them alone. Its order
+// is the order of the file. Names are looked up through an index, so that adding n
+// owners costs time in proportion to n.
+class TGFOwnerList {
  public:
+  using TOwner = std::shared_ptr<TGFOwner>;
+  using const_iterator = std::vector<TOwner>::const_iterator;
+
+  TGFOwnerList() = default;
+  TGFOwnerList(const TGFOwnerList& other) : Owners(other.Owners) {}
+  TGFOwnerList& operator=(const TGFOwnerList& other);
+  TGFOwnerList(TGFOwnerList&& other) noexcept;
+  TGFOwnerList& operator=(TGFOwnerList&& other) noexcept;
+
+  size_t size() const { return Owners.size(); }
+  bool empty() const { return Owners.empty(); }
+  const TOwner& operator[](size_t index) const { return Owners[index]; }
+  const TOwner& front() const { return Owners.front(); }
+  const_iterator begin() const { return Owners.begin(); }
+  const_iterator end() const { return Owners.end(); }
+
   // Index of the first owner with the same name; appends `owner` when there is none.
-  int AddUnique(std::shared_ptr<TGFOwner> owner);
+  int AddUnique(TOwner owner);
+  // Index of the first owner named `name` (exact, case-sensitive); -1 when none is.
+  int IndexOf(std::string_view name) const;
+
+  // Appends even when the name is taken; AddUnique keeps finding the first of them.
+  void push_back(TOwner owner);
+  void assign(std::initializer_list<TOwner> owners);
+  // Puts `owner` in the place of the owner at `index`.
+  void Replace(size_t index, TOwner owner);
+  const_iterator erase(const_iterator position);
+  const_iterator erase(const_iterator first, const_iterator last);
+  template <class TIterator>
+  void insert(const_iterator position, TIterator first, TIterator last) {
+    DropIndex();
+    Owners.insert(position, first, last);
+  }
+  void clear();
+
+ private:
+  void DropIndex() {
+    Index.clear();
+    Indexed = false;
+  }
+
+  std::vector<TOwner> Owners;
+  // Name (a view of the owner's own name) to the index of its first owner. Built by the
+  // first lookup in a list longer than a few owners, kept up by appends, dropped by
+  // every other change and built again by the next lookup.
+  mutable std::unordered_map<std::string_view, size_t> Index;
+  mutable bool Indexed = false;
 };
 
 struct TGFTradeCenterInfo {

@@ -45,11 +45,13 @@ void TKFEditForm::UpdateGFStatistics() {
 void TKFEditForm::LoadNotes() { GFNotesMemo.SetLines(GF().Notes); }
 
 void TKFEditForm::FillOwnerEditItems() {
-  OwnerEdit.ClearItems();
   OwnerEdit.SetText("");
   std::vector<std::string> names;
-  if (GFOwnerList)
+  if (GFOwnerList) {
+    names.reserve(GFOwnerList->size());
     for (const auto& owner : *GFOwnerList) names.push_back(owner->Name);
+  }
+  // The same names leave the combo as it is: a long list is not built anew each time.
   OwnerEdit.SetItems(std::move(names));
 }
 
@@ -69,8 +71,10 @@ void TKFEditForm::LoadTradeCenterEntries() {
 }
 
 void TKFEditForm::LoadOwners() {
-  OwnerListView.Clear();
-  for (const auto& owner : GF().Owners) OwnerListView.AddRow({owner->Name, {}, owner});
+  std::vector<TListRow> rows;
+  rows.reserve(GF().Owners.size());
+  for (const auto& owner : GF().Owners) rows.push_back({owner->Name, {}, owner});
+  OwnerListView.SetRows(std::move(rows));
   OwnerListView.SetSelected(0);
   CurrentOwner = 0;
 }
@@ -78,9 +82,8 @@ void TKFEditForm::LoadOwners() {
 // ---- Trade-center entries -----------------------------------------------------------
 
 void TKFEditForm::RebuildTradeCenterRows() {
-  GFTradeCenterListView.Clear();
   // The caption is never shown: the rows are drawn from the entries.
-  for (size_t i = 0; i < GF().TradeCenters.size(); ++i) GFTradeCenterListView.AddRow({"dummy", {}, {}});
+  GFTradeCenterListView.SetRows(std::vector<TListRow>(GF().TradeCenters.size(), TListRow{"dummy", {}, {}}));
 }
 
 void TKFEditForm::DisableTradeCenterControls() {
@@ -269,12 +272,11 @@ void TKFEditForm::OwnerEditEditingDone(TControlState&) {
                                                                       : std::string());
     return;
   }
-  auto owner = std::make_shared<TGFOwner>();
-  owner->Name = OwnerEdit.Text();
+  auto owner = std::make_shared<TGFOwner>(TGFOwner{OwnerEdit.Text()});
   const int i = GFOwnerList ? GFOwnerList->AddUnique(owner) : -1;
   TGFOwnerList& owners = GF().Owners;
   if (CurrentOwner < static_cast<int>(owners.size())) {
-    owners[static_cast<size_t>(CurrentOwner)] = owner;
+    owners.Replace(static_cast<size_t>(CurrentOwner), owner);
   } else {
     // A GF read without owners gets its first one here instead of writing past its list.
     owners.push_back(owner);

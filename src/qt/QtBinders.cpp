@@ -5,6 +5,7 @@
 #include <QActionGroup>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCollator>
 #include <QComboBox>
 #include <QCompleter>
 #include <QEvent>
@@ -21,12 +22,14 @@
 #include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <numeric>
+#include <optional>
 
 #include "qt/QtDialogs.h"
 #include "qt/QtGuard.h"
@@ -99,17 +102,19 @@ class TEventHook : public QObject {
   std::function<void(QEvent*)> Hook;
 };
 
+// A memo's text as lines and back. No text is no line at all, as an empty memo holds
+// none. The bytes pass unchanged: a CR in a line is the state's to show.
 std::vector<std::string> SplitLines(const QString& text) {
   std::vector<std::string> lines;
-  // A field without text holds no line, not one empty line.
   if (text.isEmpty()) return lines;
-  for (const QString& line : text.split('\n')) lines.push_back(ToUtf8(line));
+  for (const QString& line : text.split('\n')) lines.push_back(line.toStdString());
   return lines;
 }
 
 QString JoinLines(const std::vector<std::string>& lines) {
   QStringList list;
-  for (const std::string& line : lines) list << FromUtf8(line);
+  list.reserve(static_cast<qsizetype>(lines.size()));
+  for (const std::string& line : lines) list << QString::fromStdString(line);
   return list.join('\n');
 }
 
@@ -198,16 +203,24 @@ void BindEdit(TEditState& state, QLineEdit* edit) {
 }
 
 void BindMemo(TMemoState& state, QPlainTextEdit* memo) {
-  Attach(state, memo, [](TMemoState& s, QPlainTextEdit* m) {
-    const QString text = JoinLines(s.Lines());
-    if (m->toPlainText() != text) m->setPlainText(text);
+  // The text the widget was last given or the user left in it, in the state's terms:
+  // the widget is set again only when the state's shown lines differ from it, and a
+  // mirror during the user's typing leaves the cursor where it is.
+  auto given = std::make_shared<QString>();
+  Attach(state, memo, [given](TMemoState& s, QPlainTextEdit* m) {
+    QString text = JoinLines(s.ShownLines());
+    if (text == *given) return;
+    m->setPlainText(text);
+    *given = std::move(text);
+    s.WidgetShows(SplitLines(m->toPlainText()));
   });
   const auto life = state.Lifetime();
   QPointer<QPlainTextEdit> guard(memo);
-  QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [life, &state, guard] {
-    if (!guard) return;
-    const QString text = guard->toPlainText();
-    Forward(life, state, [&](TMemoState& s) { s.UserSetLines(SplitLines(text)); });
+  QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [life, &state, guard, given] {
+    if (!guard || !life.lock()) return;
+    std::vector<std::string> lines = SplitLines(guard->toPlainText());
+    *given = JoinLines(lines);
+    Forward(life, state, [&](TMemoState& s) { s.UserSetLines(std::move(lines)); });
   });
   new TEventHook(memo, [life, &state](QEvent* event) {
     if (event->type() == QEvent::FocusOut) Forward(life, state, [](TMemoState& s) { s.EditingDone(); });
@@ -216,15 +229,53 @@ void BindMemo(TMemoState& state, QPlainTextEdit* memo) {
 
 namespace {
 
-// The order in which a combo shows its items: the state's, or sorted by caption.
-std::vector<int> DisplayOrder(const TComboState& s) {
+// The order in which a combo shows its items: the state's, or sorted by caption. Each
+// caption is converted and given its collation key once, so a long list sorts quickly.
+std::vector<int> DisplayOrder(const TComboState& s, const QStringList& captions) {
   std::vector<int> order(s.Items().size());
   std::iota(order.begin(), order.end(), 0);
-  if (s.Sorted)
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-      return QString::localeAwareCompare(FromUtf8(s.Items()[size_t(a)]), FromUtf8(s.Items()[size_t(b)])) < 0;
-    });
+  if (s.Sorted) {
+    const QCollator collator;
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(order.size());
+    for (const QString& caption : captions) keys.push_back(collator.sortKey(caption));
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
+  }
   return order;
+}
+
+// Puts the items into the combo in display order, in one insertion, unless it shows
+// them so already.
+void MirrorItems(const TComboState& s, QComboBox* c, const TComboDecorator& decorate, std::vector<int>& order) {
+  QStringList captions;
+  captions.reserve(static_cast<qsizetype>(s.Items().size()));
+  for (const std::string& item : s.Items()) captions << FromUtf8(item);
+  std::vector<int> wanted = DisplayOrder(s, captions);
+  bool same = wanted == order && c->count() == static_cast<int>(wanted.size());
+  for (int i = 0; same && i < c->count(); ++i) same = c->itemText(i) == captions[wanted[size_t(i)]];
+  if (same) return;
+  order = std::move(wanted);
+  c->clear();
+  auto* model = qobject_cast<QStandardItemModel*>(c->model());
+  if (!model) {
+    for (const int index : order) c->addItem(captions[index], index);
+  } else {
+    QList<QStandardItem*> items;
+    items.reserve(static_cast<qsizetype>(order.size()));
+    for (const int index : order) {
+      auto* item = new QStandardItem(captions[index]);
+      item->setData(index, Qt::UserRole);
+      items.append(item);
+    }
+    model->invisibleRootItem()->appendRows(items);
+  }
+  if (!decorate) return;
+  for (int row = 0; row < c->count(); ++row) {
+    const TComboItemLook look = decorate(order[size_t(row)]);
+    if (!look.Icon.isNull()) c->setItemIcon(row, look.Icon);
+    if (look.Background) c->setItemData(row, *look.Background, Qt::BackgroundRole);
+  }
 }
 
 }  // namespace
@@ -233,25 +284,18 @@ void BindCombo(TComboState& state, QComboBox* combo, TComboDecorator decorate) {
   combo->setEditable(state.Editable);
   combo->setInsertPolicy(QComboBox::NoInsert);
   if (decorate) combo->setIconSize(QSize(16, 16));
-  Attach(state, combo, [decorate](TComboState& s, QComboBox* c) {
-    const std::vector<int> order = DisplayOrder(s);
-    bool same = c->count() == static_cast<int>(order.size());
-    for (int i = 0; same && i < c->count(); ++i)
-      same = c->itemData(i).toInt() == order[size_t(i)] && c->itemText(i) == FromUtf8(s.Items()[size_t(order[size_t(i)])]);
-    if (!same) {
-      c->clear();
-      for (int index : order) {
-        c->addItem(FromUtf8(s.Items()[size_t(index)]), index);
-        if (decorate) {
-          const TComboItemLook look = decorate(index);
-          const int row = c->count() - 1;
-          if (!look.Icon.isNull()) c->setItemIcon(row, look.Icon);
-          if (look.Background) c->setItemData(row, *look.Background, Qt::BackgroundRole);
-        }
-      }
+  // order[row] is the state's index of the item in that row, as its item data says too.
+  auto order = std::make_shared<std::vector<int>>();
+  auto mirrored = std::make_shared<std::optional<uint64_t>>();
+  Attach(state, combo, [decorate, order, mirrored](TComboState& s, QComboBox* c) {
+    // The items are walked only when they changed, not for every letter typed.
+    if (*mirrored != s.ItemsVersion()) {
+      *mirrored = s.ItemsVersion();
+      MirrorItems(s, c, decorate, *order);
     }
     c->setMaxVisibleItems(s.DropDownCount);
-    c->setCurrentIndex(c->findData(s.ItemIndex()));
+    const auto row = std::find(order->begin(), order->end(), s.ItemIndex());
+    c->setCurrentIndex(s.ItemIndex() >= 0 && row != order->end() ? static_cast<int>(row - order->begin()) : -1);
     if (s.Editable && c->lineEdit()) {
       const QString text = FromUtf8(s.Text());
       if (c->lineEdit()->text() != text) c->lineEdit()->setText(text);
@@ -299,6 +343,44 @@ void BindCombo(TComboState& state, QComboBox* combo, TComboDecorator decorate) {
   }
 }
 
+namespace {
+
+void SetRowTexts(QTreeWidgetItem* item, const TListRow& row) {
+  const QString caption = FromUtf8(row.Caption);
+  if (item->text(0) != caption) item->setText(0, caption);
+  for (size_t c = 0; c < row.SubItems.size(); ++c) {
+    const QString text = FromUtf8(row.SubItems[c]);
+    if (item->text(static_cast<int>(c + 1)) != text) item->setText(static_cast<int>(c + 1), text);
+  }
+}
+
+// Brings the items in line with the rows, in time proportional to the rows: many rows
+// gone are cleared at once, rows added come in one insertion, and only texts that
+// differ are set.
+void MirrorRows(const TListViewState& s, QTreeWidget* l) {
+  const int want = s.RowCount();
+  if (want < l->topLevelItemCount()) {
+    if (want == 0 || l->topLevelItemCount() - want > 16)
+      l->clear();
+    else
+      while (l->topLevelItemCount() > want) delete l->takeTopLevelItem(l->topLevelItemCount() - 1);
+  }
+  const int have = l->topLevelItemCount();
+  for (int i = 0; i < have; ++i) SetRowTexts(l->topLevelItem(i), s.Rows()[size_t(i)]);
+  if (want > have) {
+    QList<QTreeWidgetItem*> items;
+    items.reserve(want - have);
+    for (int i = have; i < want; ++i) {
+      auto* item = new QTreeWidgetItem;
+      SetRowTexts(item, s.Rows()[size_t(i)]);
+      items.append(item);
+    }
+    l->addTopLevelItems(items);
+  }
+}
+
+}  // namespace
+
 void BindListView(TListViewState& state, QTreeWidget* list) {
   list->setRootIsDecorated(false);
   list->setUniformRowHeights(true);
@@ -311,14 +393,12 @@ void BindListView(TListViewState& state, QTreeWidget* list) {
   list->setHeaderLabels(headers);
   for (size_t i = 0; i < state.Columns.size(); ++i)
     if (state.Columns[i].Width > 0) list->setColumnWidth(static_cast<int>(i), state.Columns[i].Width);
-  Attach(state, list, [](TListViewState& s, QTreeWidget* l) {
-    while (l->topLevelItemCount() > s.RowCount()) delete l->takeTopLevelItem(l->topLevelItemCount() - 1);
-    while (l->topLevelItemCount() < s.RowCount()) l->addTopLevelItem(new QTreeWidgetItem);
-    for (int i = 0; i < s.RowCount(); ++i) {
-      QTreeWidgetItem* item = l->topLevelItem(i);
-      const TListRow& row = s.Rows()[size_t(i)];
-      item->setText(0, FromUtf8(row.Caption));
-      for (size_t c = 0; c < row.SubItems.size(); ++c) item->setText(static_cast<int>(c + 1), FromUtf8(row.SubItems[c]));
+  // The rows are walked only when they changed, not for a new selection alone.
+  auto mirrored = std::make_shared<std::optional<uint64_t>>();
+  Attach(state, list, [mirrored](TListViewState& s, QTreeWidget* l) {
+    if (*mirrored != s.RowsVersion()) {
+      *mirrored = s.RowsVersion();
+      MirrorRows(s, l);
     }
     if (s.Selected() >= 0) {
       l->setCurrentItem(l->topLevelItem(s.Selected()));

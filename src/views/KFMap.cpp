@@ -9,7 +9,9 @@
 #include <cmath>
 #include <span>
 #include <utility>
+#include <vector>
 
+#include "files/AtomicFile.h"
 #include "render/Renderer.h"
 
 namespace {
@@ -160,9 +162,30 @@ void AddHexagonPath(cairo_t* cr, const THexagon& points) {
   cairo_close_path(cr);
 }
 
+[[noreturn]] void ThrowExportFailure(const std::string& fileName, const std::string& reason) {
+  throw EKFMapExportException("Die Datei \"" + fileName + "\" konnte nicht geschrieben werden: " + reason);
+}
+
 [[noreturn]] void ThrowExportFailure(const std::string& fileName, cairo_status_t status) {
-  throw EKFMapExportException("Die Datei \"" + fileName +
-                              "\" konnte nicht geschrieben werden: " + cairo_status_to_string(status));
+  ThrowExportFailure(fileName, cairo_status_to_string(status));
+}
+
+// cairo writes the picture into memory; the file is written whole once the picture is
+// complete, through an atomic file: never into a FIFO or device, never half.
+cairo_status_t AppendBytes(void* closure, const unsigned char* data, unsigned int length) {
+  auto& bytes = *static_cast<std::vector<uint8_t>*>(closure);
+  bytes.insert(bytes.end(), data, data + length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+void WriteExportFile(const std::string& fileName, const std::vector<uint8_t>& bytes) {
+  try {
+    TAtomicFile file(fileName);
+    file.Write(bytes.data(), bytes.size());
+    file.Commit();
+  } catch (const EKUVException& e) {
+    ThrowExportFailure(fileName, e.what());
+  }
 }
 
 }  // namespace
@@ -267,7 +290,8 @@ void TKFMapEditor::DoDraw(cairo_t* cr) {
 void TKFMapEditor::ExportAsSVG(const std::string& fileName) { ExportAsSVG(fileName, *FGFRenderer); }
 
 void TKFMapEditor::ExportAsSVG(const std::string& fileName, TGFRenderer& renderer) {
-  TCairoSurfacePtr surface(cairo_svg_surface_create(fileName.c_str(), ExportSVGWidth, ExportSVGHeight));
+  std::vector<uint8_t> bytes;
+  TCairoSurfacePtr surface(cairo_svg_surface_create_for_stream(AppendBytes, &bytes, ExportSVGWidth, ExportSVGHeight));
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
     ThrowExportFailure(fileName, cairo_surface_status(surface.get()));
   {
@@ -275,10 +299,11 @@ void TKFMapEditor::ExportAsSVG(const std::string& fileName, TGFRenderer& rendere
     renderer.Paint(cr.get(), *FGF, 0, 0, ExportSVGRadius);
     if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) ThrowExportFailure(fileName, cairo_status(cr.get()));
   }
-  // The file is complete only once the surface is finished; write errors show here.
+  // The picture is complete only once the surface is finished.
   cairo_surface_finish(surface.get());
   if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
     ThrowExportFailure(fileName, cairo_surface_status(surface.get()));
+  WriteExportFile(fileName, bytes);
 }
 
 void TKFMapEditor::ExportAsPNG(const std::string& fileName) { ExportAsPNG(fileName, *FGFRenderer); }
@@ -293,8 +318,10 @@ void TKFMapEditor::ExportAsPNG(const std::string& fileName, TGFRenderer& rendere
     renderer.Paint(cr.get(), *FGF, ExportPNGX, ExportPNGY, ExportPNGRadius);
     if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) ThrowExportFailure(fileName, cairo_status(cr.get()));
   }
-  const cairo_status_t written = cairo_surface_write_to_png(surface.get(), fileName.c_str());
+  std::vector<uint8_t> bytes;
+  const cairo_status_t written = cairo_surface_write_to_png_stream(surface.get(), AppendBytes, &bytes);
   if (written != CAIRO_STATUS_SUCCESS) ThrowExportFailure(fileName, written);
+  WriteExportFile(fileName, bytes);
 }
 
 // --- mouse and keys ---

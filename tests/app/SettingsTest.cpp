@@ -4,10 +4,13 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "AppFixture.h"
+#include "files/RegularFile.h"
 #include "support/TestFiles.h"
+#include "support/UnusualFiles.h"
 
 namespace {
 
@@ -164,13 +167,41 @@ TEST_F(SettingsTest, AFileThatCannotBeWrittenRaisesAnErrorNamingIt) {
   EXPECT_FALSE(fs::exists(Ini));
 }
 
-TEST_F(SettingsTest, AnUnreadableFileReadsAsDefaultsButIsNotReplaced) {
-  fs::create_directory(Ini);
-  Stygien.SelectCell(3, 3);
-  EXPECT_NO_THROW(Settings.ReadSettings());
-  EXPECT_EQ(Stygien.SelectedCell(), (TIntegerPoint{50, 26}));
-  EXPECT_THROW(Settings.WriteSettings(), EFileOpenError);
-  EXPECT_TRUE(fs::is_directory(Ini));
+// A folder, a FIFO or a file above 1 MiB is not read: the views get the defaults,
+// then the refusal is raised; writing refuses it too and leaves it as it is.
+TEST_F(SettingsTest, AFileThatIsNoRegularFileOrTooLargeGivesDefaultsAndIsNotReplaced) {
+  const auto folder = [](const std::string& path) { fs::create_directory(path); };
+  const auto large = [](const std::string& path) { std::ofstream(path) << std::string(MiB + 1, '\n'); };
+  struct TCase {
+    const char* Name;
+    std::function<void(const std::string&)> Make;
+    std::string Refusal;
+    std::function<bool(const std::string&)> Unchanged;
+  };
+  const TCase cases[] = {
+      {"Folder", folder, " ist keine gewöhnliche Datei", [](const std::string& p) { return fs::is_directory(p); }},
+      {"Fifo", kuvtest::MakeFifo, " ist keine gewöhnliche Datei", kuvtest::IsFifo},
+      {"AboveOneMiB", large, " ist größer als 1 MiB und wird nicht gelesen",
+       [](const std::string& p) { return fs::file_size(p) == MiB + 1; }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fs::remove_all(Ini);
+    c.Make(Ini);
+    Stygien.SelectCell(3, 3);
+    Eldrien.ExportRegionUpperLeft() = {1, 2};
+    try {
+      Settings.ReadSettings();
+      ADD_FAILURE() << "no error";
+    } catch (const EKUVException& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "Die Datei " + Ini + c.Refusal + "\rEs gelten die Voreinstellungen; die Datei bleibt, wie sie ist.");
+    }
+    EXPECT_EQ(Stygien.SelectedCell(), (TIntegerPoint{50, 26}));
+    EXPECT_EQ(Eldrien.ExportRegionUpperLeft(), (TIntegerPoint{50, 25}));
+    EXPECT_THROW(Settings.WriteSettings(), EKUVException);
+    EXPECT_TRUE(c.Unchanged(Ini));
+  }
 }
 
 TEST_F(SettingsTest, BothViewsAreNeeded) {

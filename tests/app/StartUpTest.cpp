@@ -1,5 +1,6 @@
 // Start-up and shutdown: the map data file read, created, kept when unreadable and
 // written back; saving with "Speichern"; the windows and their wiring at first show.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -251,12 +252,14 @@ TEST_F(NoCopyTest, TheEndAsksTooAndNoKeepsTheFileButEnds) {
 }
 
 // Only a missing file is replaced by a fresh one; one that is there but cannot be
-// opened is kept like an unreadable file.
+// opened is kept like an unreadable file. (A folder in its place is no file at all:
+// UnusualFilesTest.)
 TEST_F(AppTest, AMapFileThatCannotBeOpenedIsNotReplacedByAFreshOne) {
-  fs::create_directory(MapPath());
-  std::ofstream(MapPath() + "/inhalt") << "bleibt";
+  if (::geteuid() == 0) GTEST_SKIP() << "root may read any file";
+  kuvtest::SaveBytes(MapPath(), {1, 2, 3});
+  ASSERT_EQ(::chmod(MapPath().c_str(), 0), 0);
   Start();
-  const std::string reason = "Unable to open file \"" + MapPath() + "\": Is a directory";
+  const std::string reason = "Unable to open file \"" + MapPath() + "\": Permission denied";
   EXPECT_EQ(Dialogs.Messages,
             std::vector<std::string>{"Die Karte " + MapPath() + " konnte nicht gelesen werden:\r" + reason +
                                      "\rVon der Datei konnte keine Kopie angelegt werden: " + reason +
@@ -264,7 +267,8 @@ TEST_F(AppTest, AMapFileThatCannotBeOpenedIsNotReplacedByAFreshOne) {
   EXPECT_TRUE(Main().AsksBeforeReplacingMapDataFile());
   EXPECT_TRUE(Main().FormCloseQuery());
   EXPECT_EQ(Dialogs.Questions.size(), 1u);
-  EXPECT_EQ(kuvtest::ReadText(MapPath() + "/inhalt"), "bleibt");
+  ASSERT_EQ(::chmod(MapPath().c_str(), 0644), 0);
+  EXPECT_EQ(kuvtest::LoadBytes(MapPath()), (TBytes{1, 2, 3}));
 }
 
 TEST_F(AppTest, AFreshFileThatCannotBeWrittenIsReportedAndTheStartGoesOn) {

@@ -110,8 +110,8 @@ TEST_F(AtomicWriteTest, TargetThatIsAFolderWithFilesIsNotReplaced) {
   try {
     TKUVMapDataFile(Stygien, Eldrien).Write(target);
     FAIL() << "no error";
-  } catch (const EFileCreateError& e) {
-    EXPECT_NE(std::string(e.what()).find("\"" + target + "\""), std::string::npos) << e.what();
+  } catch (const ENotRegularFileError& e) {
+    EXPECT_EQ(std::string(e.what()), "Die Datei " + target + " ist keine gewöhnliche Datei");
   }
   EXPECT_EQ(kuvtest::LoadBytes(target + "/inside"), TBytes{7});
   EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"Quolmira.map"});
@@ -182,15 +182,6 @@ TEST_F(AtomicWriteTest, RelativeNameWritesIntoTheWorkingFolder) {
   std::filesystem::current_path(before);
   EXPECT_EQ(Dir.Entries(), std::vector<std::string>{"Quolmira.map"});
   EXPECT_EQ(kuvtest::LoadBytes(Dir / "Quolmira.map").size(), 12u);
-}
-
-TEST_F(AtomicWriteTest, ReadWholeFileGivesEveryByte) {
-  TBytes bytes(3 << 20);
-  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7);
-  kuvtest::SaveBytes(Dir / "big", bytes);
-  EXPECT_EQ(ReadWholeFile(Dir / "big"), bytes);
-  kuvtest::SaveBytes(Dir / "empty", {});
-  EXPECT_TRUE(ReadWholeFile(Dir / "empty").empty());
 }
 
 }  // namespace

@@ -446,6 +446,24 @@ TEST_F(MapDataFileTest, Version7OwnersAreExactlyTheListedOnesAndShared) {
   EXPECT_NE(gnone->Owners[0], Owners[2]);
 }
 
+// Long owner lists go through their name index: each name once, in the file's order.
+TEST_F(MapDataFileTest, ManyOwnersKeepTheirFileOrderAndAreEachListedOnce) {
+  TTestMapFile file;
+  file.Stygien = {TTestGf{}, TTestGf{}};
+  std::vector<std::string> first;
+  for (int i = 0; i < 40; ++i) file.Stygien[0].Owners.push_back("Herr " + std::to_string(i % 25));
+  for (int i = 0; i < 25; ++i) first.push_back("Herr " + std::to_string(i));
+  file.Stygien[1].Y = 1;
+  file.Stygien[1].Owners = {"Herr 24", "Neu", "Herr 3", "Neu"};
+  for (TTestGf& gf : file.Stygien) gf.Notes = {"nicht leer"};
+  Read(MapFileBytes(file));
+  EXPECT_EQ(ToTestGf(*Stygien.Peek(0, 0), 0, 0).Owners, first);
+  EXPECT_EQ(ToTestGf(*Stygien.Peek(0, 1), 0, 1).Owners, (std::vector<std::string>{"Herr 24", "Neu", "Herr 3"}));
+  first.push_back("Neu");
+  EXPECT_EQ(OwnerNames(), first);
+  EXPECT_EQ(Stygien.Peek(0, 1)->Owners[0], Owners[24]);
+}
+
 TEST_F(MapDataFileTest, EmptyGFsAreDroppedButTheirOwnersKept) {
   TTestMapFile file;
   TTestGf empty;
@@ -667,16 +685,16 @@ TEST_F(MapDataFileTest, EmptyGFOutsideTheGridIsJustDropped) {
   EXPECT_EQ(Stygien.StoredCount(), 0);
 }
 
-TEST_F(MapDataFileTest, MissingFileOrFolderIsAnOpenError) {
-  for (const std::string& name : {Dir / "nicht-da.map", Dir.Path.string()}) {
-    SCOPED_TRACE(name);
-    try {
-      File.Read(name);
-      FAIL() << "no error";
-    } catch (const EFileOpenError& e) {
-      EXPECT_NE(std::string(e.what()).find("\"" + name + "\""), std::string::npos) << e.what();
-    }
+TEST_F(MapDataFileTest, MissingFileIsAnOpenErrorAndAFolderNoFile) {
+  const std::string name = Dir / "nicht-da.map";
+  try {
+    File.Read(name);
+    FAIL() << "no error";
+  } catch (const EFileOpenError& e) {
+    EXPECT_NE(std::string(e.what()).find("\"" + name + "\""), std::string::npos) << e.what();
   }
+  // A folder opens, but is no file to read; start-up must not take it for a missing one.
+  EXPECT_THROW(File.Read(Dir.Path.string()), ENotRegularFileError);
 }
 
 // Where each GF record of a file begins and ends, per world, in record order.

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -387,6 +388,54 @@ TEST(OwnerTest, AddUniqueFindsTheFirstExactNameOrAppends) {
   EXPECT_EQ(list.AddUnique(std::make_shared<TGFOwner>(TGFOwner{"Alice "})), 3);
 }
 
+// The name index must follow every way the list changes; a scan says what is right.
+TEST(OwnerTest, LookupsStayRightThroughEveryChangeOfALongList) {
+  const auto owner = [](const std::string& name) { return std::make_shared<TGFOwner>(TGFOwner{name}); };
+  const auto scan = [](const TGFOwnerList& list, const std::string& name) {
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i]->Name == name) return static_cast<int>(i);
+    return -1;
+  };
+  struct TStep {
+    const char* Name;
+    std::function<void(TGFOwnerList&)> Change;
+  };
+  const std::vector<TStep> steps = {
+      {"append a taken name", [&](TGFOwnerList& l) { l.push_back(owner("n3")); }},
+      {"erase the first of two", [](TGFOwnerList& l) { l.erase(l.begin() + 3); }},
+      {"erase at the front", [](TGFOwnerList& l) { l.erase(l.begin()); }},
+      {"replace with a new name", [&](TGFOwnerList& l) { l.Replace(4, owner("neu")); }},
+      {"replace with a taken name", [&](TGFOwnerList& l) { l.Replace(0, owner("n9")); }},
+      {"add after the changes", [&](TGFOwnerList& l) { EXPECT_EQ(l.AddUnique(owner("n11")), 9); }},
+      {"erase a range", [](TGFOwnerList& l) { l.erase(l.begin() + 1, l.begin() + 3); }},
+      {"insert a range", [&](TGFOwnerList& l) {
+         const std::vector<std::shared_ptr<TGFOwner>> more = {owner("n2"), owner("n6"), owner("x")};
+         l.insert(l.begin() + 2, more.begin(), more.end());
+       }},
+      {"copy", [](TGFOwnerList& l) { l = TGFOwnerList(l); }},
+      {"assign", [&](TGFOwnerList& l) {
+         l.assign({owner("a"), owner("b"), owner("a"), owner("c"), owner("d"), owner("e"), owner("f"), owner("g"),
+                   owner("h"), owner("i")});
+       }},
+      {"move away and back", [](TGFOwnerList& l) {
+         TGFOwnerList other(std::move(l));
+         l = std::move(other);
+       }},
+      {"clear", [](TGFOwnerList& l) { l.clear(); }},
+  };
+  const std::vector<std::string> names = {"n0", "n1", "n2", "n3", "n4", "n5", "n6", "n7", "n8", "n9", "n10",
+                                          "n11", "neu", "a", "b", "c", "i", "x"};
+  TGFOwnerList list;
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(list.AddUnique(owner("n" + std::to_string(i))), i);
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.Name);
+    // Looked up once before, so that a kept index would be stale.
+    for (const std::string& name : names) list.IndexOf(name);
+    step.Change(list);
+    for (const std::string& name : names) EXPECT_EQ(list.IndexOf(name), scan(list, name)) << name;
+  }
+}
+
 TEST(OwnerTest, ListsShareOwnersWithoutOwningThemAlone) {
   auto shared = std::make_shared<TGFOwner>(TGFOwner{"Kaiser"});
   TGFOwnerList application;
@@ -584,7 +633,7 @@ TEST(GFTest, CopyIsIndependentOfItsSource) {
   const uint16_t river2 = source->Kf(2).River;
   ASSERT_TRUE(river1 & (1u << 1));
   TGF copy(*source);
-  copy.Owners[1]->Name = "Graf";
+  copy.Owners.Replace(1, std::make_shared<TGFOwner>(TGFOwner{"Graf"}));
   copy.Notes.push_back("neu");
   copy.RemoveRiver(1, 1);
   copy.TradeCenters[0].KF = 8;

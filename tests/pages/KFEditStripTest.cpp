@@ -16,9 +16,7 @@
 namespace {
 
 std::shared_ptr<TGFOwner> Owner(const std::string& name) {
-  auto owner = std::make_shared<TGFOwner>();
-  owner->Name = name;
-  return owner;
+  return std::make_shared<TGFOwner>(TGFOwner{name});
 }
 
 std::vector<std::string> Names(const TGFOwnerList& owners) {

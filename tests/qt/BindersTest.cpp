@@ -9,11 +9,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <string>
 #include <vector>
 
 #include "controls/ControlStates.h"
@@ -122,6 +124,78 @@ TEST(QtBinders, CombosEditsAndListsForwardTheUsersChoice) {
   list.SetSelected(0);
   EXPECT_EQ(qlist.indexOfTopLevelItem(qlist.currentItem()), 0);
   EXPECT_EQ(selected.size(), 1u);
+}
+
+// Long lists cost one insertion however many rows they have, and a new selection or
+// a letter typed walks none of them.
+TEST(QtBinders, ListsAndCombosTakeManyRowsInOneInsertion) {
+  constexpr int Count = 3000;
+  TListViewState list("OwnerListView");
+  list.Columns = {{"Besitzer", 156}};
+  QTreeWidget qlist;
+  BindListView(list, &qlist);
+  int inserted = 0;
+  int changed = 0;
+  QObject::connect(qlist.model(), &QAbstractItemModel::rowsInserted, [&] { ++inserted; });
+  QObject::connect(qlist.model(), &QAbstractItemModel::dataChanged, [&] { ++changed; });
+  std::vector<TListRow> rows;
+  for (int i = 0; i < Count; ++i) rows.push_back({"Name " + std::to_string(i), {}, {}});
+  list.SetRows(rows);
+  ASSERT_EQ(qlist.topLevelItemCount(), Count);
+  EXPECT_EQ(qlist.topLevelItem(Count - 1)->text(0), QString::fromLatin1("Name 2999"));
+  EXPECT_EQ(inserted, 1);
+  list.SetSelected(5);
+  EXPECT_EQ(qlist.indexOfTopLevelItem(qlist.currentItem()), 5);
+  EXPECT_EQ(changed, 0);
+  list.Row(7).Caption = "Graf";
+  list.Repaint();
+  EXPECT_EQ(qlist.topLevelItem(7)->text(0), QString::fromLatin1("Graf"));
+  EXPECT_EQ(changed, 1);
+  list.DeleteRow(0);
+  ASSERT_EQ(qlist.topLevelItemCount(), Count - 1);
+  EXPECT_EQ(qlist.topLevelItem(6)->text(0), QString::fromLatin1("Graf"));
+  list.SetRows({rows.begin(), rows.begin() + 2});
+  EXPECT_EQ(qlist.topLevelItemCount(), 2);
+  EXPECT_EQ(qlist.topLevelItem(1)->text(0), QString::fromLatin1("Name 1"));
+
+  TComboState combo("OwnerEdit");
+  combo.Editable = true;
+  combo.Sorted = true;
+  QComboBox qcombo;
+  BindCombo(combo, &qcombo);
+  int comboInserted = 0;
+  QObject::connect(qcombo.model(), &QAbstractItemModel::rowsInserted, [&] { ++comboInserted; });
+  std::vector<std::string> names;
+  for (int i = Count; i > 0; --i) names.push_back("Name " + std::to_string(i));
+  combo.SetItems(names);
+  ASSERT_EQ(qcombo.count(), Count);
+  EXPECT_EQ(comboInserted, 1);
+  EXPECT_EQ(qcombo.itemText(0), QString::fromLatin1("Name 1"));
+  EXPECT_EQ(qcombo.itemText(1), QString::fromLatin1("Name 10"));
+  EXPECT_EQ(qcombo.itemData(0).toInt(), Count - 1);  // the state's index of "Name 1"
+  combo.SetText("Na");
+  combo.SetItemIndex(Count - 1);
+  EXPECT_EQ(qcombo.currentIndex(), 0);
+  EXPECT_EQ(comboInserted, 1);
+}
+
+// The memo shows the state's shown lines; typing leaves the cursor where it is, and an
+// empty memo holds no line at all.
+TEST(QtBinders, MemoTypingKeepsTheCursorAndAnEmptyMemoHasNoLines) {
+  TMemoState memo("GFNotesMemo");
+  memo.SetLines({"mit\u00A0festem Leerzeichen", "zwei"});
+  QPlainTextEdit qmemo;
+  BindMemo(memo, &qmemo);
+  qmemo.show();
+  QTextCursor cursor = qmemo.textCursor();
+  cursor.setPosition(3);
+  qmemo.setTextCursor(cursor);
+  QTest::keyClicks(&qmemo, "XY");
+  EXPECT_EQ(qmemo.textCursor().position(), 5);
+  EXPECT_EQ(memo.Lines(), (std::vector<std::string>{"mitXY festem Leerzeichen", "zwei"}));
+  qmemo.selectAll();
+  QTest::keyClick(&qmemo, Qt::Key_Delete);
+  EXPECT_TRUE(memo.Lines().empty());
 }
 
 TEST(QtBinders, MenuBarFollowsItsMenusAndSuspendedActionsDoNotFire) {

@@ -8,6 +8,7 @@
 
 #include "support/MapFileWriter.h"
 #include "support/TestFiles.h"
+#include "support/UnusualFiles.h"
 
 namespace {
 
@@ -262,9 +263,80 @@ TEST_F(KuvToolTest, FailedResaveLeavesOutfileUntouched) {
   kuvtest::SaveBytes(folder + "/inside", old);
   run = Run({"resave", good, folder});
   EXPECT_EQ(run.Status, 1);
-  EXPECT_TRUE(run.Err.starts_with("Unable to create file \"" + folder + "\": ")) << run.Err;
+  EXPECT_EQ(run.Err, "Die Datei " + folder + " ist keine gewöhnliche Datei\n");
   EXPECT_EQ(kuvtest::LoadBytes(folder + "/inside"), old);
   EXPECT_EQ(Dir.Entries(), (std::vector<std::string>{"bad.map", "folder.map", "good.map", "out.map"}));
+}
+
+// Files that are no map, or of a size no map has: refused at once, each by name,
+// and left as they are; neither reading nor writing waits on a FIFO.
+TEST_F(KuvToolTest, UnusualFilesAreRefusedAtOnceAndLeftAsTheyAre) {
+  const std::string good = Dir / "good.map";
+  kuvtest::SaveBytes(good, MapFileBytes(Sample(7)));
+  for (const kuvtest::TNotRegularFile& kind : kuvtest::NotRegularFiles()) {
+    SCOPED_TRACE(kind.Name);
+    const std::string path = Dir / (std::string(kind.Name) + ".map");
+    kind.Make(path);
+    const auto type = std::filesystem::symlink_status(path).type();
+    const std::string refusal = "Die Datei " + path + " ist keine gewöhnliche Datei\n";
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"info", path}, {"resave", path},
+                                                 {"resave", good, path}}) {
+      SCOPED_TRACE(args.front() + " " + args.back());
+      const TRun run = Run(args);
+      EXPECT_EQ(run.Status, 1);
+      EXPECT_EQ(run.Out, "");
+      EXPECT_EQ(run.Err, refusal);
+    }
+    EXPECT_EQ(std::filesystem::symlink_status(path).type(), type);
+  }
+
+  struct TCase {
+    const char* Name;
+    uint64_t Size;
+    std::string Message;
+  };
+  const std::string large = Dir / "large.map";
+  for (const TCase& c : {TCase{"AboveOneGiB", (uint64_t{1} << 30) + 1,
+                               "Die Datei " + large + " ist größer als 1 GiB und wird nicht gelesen\n"},
+                         TCase{"ZerosOfAGiB", uint64_t{1} << 30, "Invalid value for property\n"}}) {
+    SCOPED_TRACE(c.Name);
+    kuvtest::MakeSparse(large, c.Size);
+    const TRun run = Run({"info", large});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, c.Message);
+    EXPECT_EQ(std::filesystem::file_size(large), c.Size);
+  }
+}
+
+// A valid file with one GF of thousands of owners and entries: read whole, the owners
+// counted once each.
+TEST_F(KuvToolTest, InfoReadsAGFOfThousandsOfOwnersAndEntries) {
+  TTestGf gf = Gf(50, 26, {});
+  for (int i = 0; i < 5000; ++i) {
+    gf.Owners.push_back("Besitzer " + std::to_string(i % 4000));
+    gf.TradeCenters.push_back({1 + i % 5, 1 + i % 48, i % 2 == 0});
+  }
+  TTestMapFile file;
+  file.Stygien = {gf};
+  const std::string map = Dir / "Quolmira.map";
+  kuvtest::SaveBytes(map, MapFileBytes(file));
+  const TRun run = Run({"info", map});
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Out, "version: 7\nStygien: 1 GF\nEldrien: 0 GF\nowners: 4000\n");
+  EXPECT_EQ(run.Err, "");
+}
+
+// The parser breaks its messages with CR, as the program's boxes take them; in a
+// terminal each line stands on its own.
+TEST_F(KuvToolTest, MessagesBreakTheirLinesWithLF) {
+  const std::string map = Dir / "Quolmira.map";
+  kuvtest::SaveBytes(map, MapFileBytes(Sample(7)));
+  const TRun run = Run({"export-gf", map, "--at", "3A+0", "--format", "svg", Dir / "gf.svg"});
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_EQ(run.Err.find('\r'), std::string::npos) << run.Err;
+  EXPECT_TRUE(run.Err.starts_with("kuvtool export-gf: bad coordinate 3A+0: 3 ist keine korrekte Ebenenbezeichnung\n"
+                                  "Das erste Zeichen muss entweder '1' oder '2' sein.\n"))
+      << run.Err;
 }
 
 }  // namespace

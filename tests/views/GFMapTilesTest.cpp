@@ -321,7 +321,7 @@ TEST(GFMapTiles, ThePictureComparisonSeesEveryDrawnChangeAndNothingElse) {
        },
        true},
       {"notes", [](TGF& gf) { gf.Notes.push_back("Burg"); }, false},
-      {"owners", [](TGF& gf) { gf.Owners.front()->Name = "Kaiser"; }, false},
+      {"owners", [](TGF& gf) { gf.Owners.Replace(0, std::make_shared<TGFOwner>(TGFOwner{"Kaiser"})); }, false},
   };
   for (const TCase& c : cases) {
     TGF changed(*base);

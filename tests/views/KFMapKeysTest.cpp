@@ -375,7 +375,7 @@ TEST(KFMapEditorKeys, BackspaceAsksBeforeClearingTheGF) {
     gf.Kf(5).SetTradeCenter(TCity());
     gf.AddRiver(5, 1);
     gf.Notes = {"Handel mit Norden"};
-    gf.Owners[0]->Name = "Orkland";
+    gf.Owners.Replace(0, std::make_shared<TGFOwner>(TGFOwner{"Orkland"}));
     d.Dialogs.YesNoAnswers = {yes};
     EXPECT_TRUE(d.Press(Key::Backspace));
     EXPECT_EQ(d.Dialogs.Questions, (std::vector<std::string>{"Sind Sie sicher, dass Sie dieses GF loeschen wollen ?"}));

@@ -70,6 +70,22 @@ constexpr std::string_view CommonNotes =
 
 bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 
+// Messages break their lines with CR or CR LF, as the program's boxes take them; a
+// terminal wants LF, or the next line overwrites the last.
+std::string TerminalText(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') {
+      result += text[i];
+    } else {
+      result += '\n';
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    }
+  }
+  return result;
+}
+
 }  // namespace
 
 std::optional<std::string> TArguments::TakeOption(std::string_view name) {
@@ -191,11 +207,11 @@ int RunKuvTool(const std::vector<std::string>& args, std::ostream& out, std::ost
     TArguments rest(std::vector<std::string>(args.begin() + 1, args.end()));
     return command->Run(rest, out);
   } catch (const EUsageError& e) {
-    err << "kuvtool " << command->Name << ": " << e.what() << "\n" << UsageText();
+    err << "kuvtool " << command->Name << ": " << TerminalText(e.what()) << "\n" << UsageText();
     return 2;
   } catch (const std::exception& e) {
     out.flush();
-    err << e.what() << "\n";
+    err << TerminalText(e.what()) << "\n";
     return 1;
   }
 }
