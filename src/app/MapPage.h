@@ -104,6 +104,8 @@ class TMapPageForm {
   // The pointer moved over a view, or left it; the status line follows.
   void MapViewMouseMove(TCairoPaintBox& sender, TShiftState shift, int x, int y);
   void MapViewMouseLeave(TCairoPaintBox& sender);
+  // The view scrolled or zoomed: the status line shows the GF now under a pointer that stood still.
+  void MapViewMoved(TGFMapEditor& view);
 
   // The zoom of a view in percent, 100 at a GF radius of 64.
   static int ZoomPercent(const TGFMapEditor& view);
@@ -119,5 +121,6 @@ class TMapPageForm {
   TGFMap* FEldrienMap = nullptr;
   // Where the pointer was last seen over a GF, and on which view.
   const TGFMapEditor* PointerView = nullptr;
+  std::optional<TIntegerPoint> PointerAt;
   std::optional<TIntegerPoint> PointerCell;
 };

@@ -104,6 +104,7 @@ void TGFMapEditor::SetCellRadius(double radius) {
   // The picture changed with R even where both positions stayed.
   FNeedsRebuild = true;
   Invalidate();
+  ReportViewMoved();
 }
 
 void TGFMapEditor::ZoomAround(double radius, double px, double py) {
@@ -119,6 +120,7 @@ void TGFMapEditor::ZoomAround(double radius, double px, double py) {
   HoldRepaint = false;
   FNeedsRebuild = true;
   Invalidate();
+  ReportViewMoved();
 }
 
 void TGFMapEditor::SelectCell(int32_t x, int32_t y) {
@@ -148,6 +150,7 @@ void TGFMapEditor::CenterOn(int32_t x, int32_t y) {
   if (outermost) {
     HoldRepaint = false;
     if (MovedWhileHeld) Invalidate();
+    ReportViewMoved();
   }
 }
 
@@ -311,6 +314,7 @@ void TGFMapEditor::ScrollBy(double dx, double dy) {
   if (outermost) {
     HoldRepaint = false;
     if (MovedWhileHeld) Invalidate();
+    ReportViewMoved();
   }
 }
 
@@ -355,10 +359,19 @@ void TGFMapEditor::Resized() {
 
 void TGFMapEditor::ScrollBarChange(TScrollBarState&) {
   FNeedsRebuild = true;
-  if (HoldRepaint)
+  if (HoldRepaint) {
     MovedWhileHeld = true;
-  else
+  } else {
     Invalidate();
+    ReportViewMoved();
+  }
+}
+
+void TGFMapEditor::ReportViewMoved() {
+  const TShownPart part{HorzScrollBar.Position(), VertScrollBar.Position(), FCellRadius};
+  if (part == FReportedPart) return;
+  FReportedPart = part;
+  if (OnViewMoved) OnViewMoved(*this);
 }
 
 void TGFMapEditor::RecreateBackBuffer() {

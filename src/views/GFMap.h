@@ -57,6 +57,9 @@ class TGFMapEditor : public TCairoPaintBox {
   std::function<void(TGFMapEditor& sender)> OnMarkedCellsChanged;
   // Raised after the wheel changed the zoom (Ctrl+wheel), so a zoom control can follow.
   std::function<void(TGFMapEditor& sender)> OnZoomChanged;
+  // Raised after the part of the map shown moved or changed its scale (a scroll, a
+  // centring, a zoom), so that what is shown under the pointer can follow.
+  std::function<void(TGFMapEditor& sender)> OnViewMoved;
 
   // The zoom steps in percent; CellRadius = tag / 100 * 64.
   static constexpr std::array<int, 7> ZoomTags{25, 50, 75, 100, 125, 150, 200};
@@ -258,6 +261,15 @@ class TGFMapEditor : public TCairoPaintBox {
   // While set, scroll changes do not repaint (zooming and centring repaint once at the end).
   bool HoldRepaint = false;
   bool MovedWhileHeld = false;
+  // Raises OnViewMoved when scroll positions or radius differ from when it last did.
+  void ReportViewMoved();
+  struct TShownPart {
+    int Horz;
+    int Vert;
+    double Radius;
+    bool operator==(const TShownPart&) const = default;
+  };
+  TShownPart FReportedPart{0, 0, 64.0};
   int64_t FRebuildCount = 0;
   // Stands in for the unmarked cells of the marked-GF exports.
   std::unique_ptr<TGF> EmptyGF;
