@@ -41,6 +41,8 @@ void TMapPageForm::FormCreate() {
   EldrienMapEditor->OnMouseMove = mouseMove;
   EldrienMapEditor->OnMouseLeave = mouseLeave;
   EldrienMapEditor->OnZoomChanged = zoomChanged;
+  DrawAhead.Attach(*EldrienMapEditor);
+  DrawAhead.Attach(*StygienMapEditor);
 
   for (TMenuItemState* item : {&LoadIntoGFEditorMenuItem, &Separator1MenuItem, &CutMenuItem, &CopyMenuItem,
                                &PasteMenuItem, &Separator2MenuItem, &MarkMenuItem, &ClearMarksMenuItem,
@@ -66,6 +68,7 @@ void TMapPageForm::FormCreate() {
   SetExportRegionULMenuItem.OnClick = [this](TControlState& sender) { SetExportRegionULMenuItemClick(sender); };
   SetExportRegionLRMenuItem.OnClick = [this](TControlState& sender) { SetExportRegionLRMenuItemClick(sender); };
 
+  DrawAhead.SetShown(&CurrentMapEditor());
   UpdateStatusBar();
 }
 
@@ -124,6 +127,7 @@ void TMapPageForm::SetExportRegionLRMenuItemClick(TControlState&) {
 }
 
 void TMapPageForm::GFMapPageControlChange(TControlState&) {
+  DrawAhead.SetShown(&CurrentMapEditor());
   PointerCell.reset();
   UpdateStatusBar();
   if (OnWorldTabChange) OnWorldTabChange(*this);

@@ -1,0 +1,243 @@
+// Drawing ahead: the views' side (the pieces of a whole world at an overview zoom)
+// and the coordinator that runs it for both worlds while the program is idle.
+#include "views/GFMapAhead.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "views/GFMapTiledDrawing.h"
+
+using namespace tiled;
+
+// --- The view's side ---------------------------------------------------------------
+
+TGFMapEditor::~TGFMapEditor() {
+  if (FDrawAhead) FDrawAhead->Detach(*this);
+}
+
+void TGFMapEditor::NoteInput() {
+  if (FDrawAhead) FDrawAhead->Input();
+}
+
+void TGFMapEditor::AheadJobFinished() {
+  if (FDrawAhead) FDrawAhead->Pump();
+}
+
+void TGFMapEditor::StopDrawingAhead() {
+  if (Tiled) Tiled->CancelJobs(true, false);
+}
+
+void TGFMapEditor::KeepAhead(const std::vector<TAheadTarget>& targets) {
+  if (!Tiled) return;
+  TTiledDrawing& t = *Tiled;
+  const double s = DeviceScale();
+  const ERenderStyle style = RenderStyleOf(*FGFRenderer);
+  std::vector<std::string> gone;
+  for (auto& [id, layer] : t.Layers) {
+    const auto target = std::find_if(targets.begin(), targets.end(), [&](const TAheadTarget& a) {
+      return layer.Key == TTiledDrawing::TKey{style, a.R, s};
+    });
+    layer.Rank = target != targets.end() ? target->Rank : AheadRankNone;
+    if (target == targets.end() && &layer != t.Cur) gone.push_back(id);
+  }
+  for (const std::string& id : gone) t.DropLayer(id);
+}
+
+TGFMapEditor::EAheadStep TGFMapEditor::DrawAheadStep(const TAheadTarget& target, int width, int height, int most) {
+  if (!GFMap || !FTiledDrawing || !IsStyleRenderer(*FGFRenderer) || !HostPost) return EAheadStep::Done;
+  if (width <= 0 || height <= 0) return EAheadStep::Done;
+  if (!Tiled) Tiled = std::make_shared<TTiledDrawing>(*this);
+  TTiledDrawing& t = *Tiled;
+  if (GFMap != t.Map) t.ForgetMap(GFMap);
+  t.TrackChanges();
+  const double s = DeviceScale();
+  const double R = target.R;
+  const double e = HalfHeight(R);
+  TTiledDrawing::TLayer& layer = t.Layer({RenderStyleOf(*FGFRenderer), R, s});
+  layer.Rank = target.Rank;
+  if (t.AheadJobs >= most) return EAheadStep::Working;
+
+  // The pixel grid of the window after a zoom to R: centred on the selected GF as far
+  // as the scroll ranges allow.
+  TTiledDrawing::TPhase phase;
+  if (&layer == t.Cur && t.Composed) {
+    phase = t.LastPhase;
+  } else {
+    const int h = std::clamp(Rnd(R + 1.5 * R * FSelectedCell.X), 0, Rnd(150 * R));
+    const int v = std::clamp(Rnd(e * (2 * FSelectedCell.Y + 100 - FSelectedCell.X) + e), 0, Rnd(128 * e * 2));
+    int64_t whole = 0;
+    TTiledDrawing::Split((h - width / 2.0) * s, whole, phase.X);
+    TTiledDrawing::Split((v - height / 2.0) * s, whole, phase.Y);
+  }
+  // The whole world with what reaches beyond its GFs.
+  const TDeviceRect world{static_cast<int64_t>(std::floor(-0.5 * R * s)), static_cast<int64_t>(std::floor(-e * s)),
+                          static_cast<int64_t>(std::ceil(153 * R * s)), static_cast<int64_t>(std::ceil(258 * e * s))};
+  const int64_t T = t.TileSize;
+  const int64_t tileBytes = T * T * 4;
+  std::vector<std::shared_ptr<TMapDrawJob>> jobs;
+  bool blocked = false;
+  bool left = false;
+  for (int64_t j = FloorDiv(world.Y0, T); j <= FloorDiv(world.Y1 - 1, T) && !blocked && !left; ++j)
+    for (int64_t i = FloorDiv(world.X0, T); i <= FloorDiv(world.X1 - 1, T); ++i) {
+      const std::string id = TTiledDrawing::TileId(phase, i, j);
+      auto found = layer.Tiles.find(id);
+      if (found == layer.Tiles.end()) {
+        const TDeviceRect rect{i * T, j * T, (i + 1) * T, (j + 1) * T};
+        if (!layer.AnyCellTouching(rect, phase)) continue;
+        if (t.AheadJobs + static_cast<int>(jobs.size()) >= most) {
+          left = true;
+          break;
+        }
+        if (!FitCaches(CacheSharers(), tileBytes, layer.Rank)) {
+          blocked = true;
+          break;
+        }
+      }
+      TTiledDrawing::TTile& tile = t.GetTile(layer, phase, i, j);
+      if (tile.Pending.empty()) continue;
+      if (t.AheadJobs + static_cast<int>(jobs.size()) >= most) {
+        left = true;
+        break;
+      }
+      // The pending parts that no job draws now, as one job.
+      std::vector<TDeviceRect> parts;
+      for (size_t k = 0; k < tile.Pending.size();) {
+        const TDeviceRect part = tile.Pending[k];
+        const bool busy = std::any_of(tile.Drawing.begin(), tile.Drawing.end(),
+                                      [&](const TMapDrawJob* job) { return job->Rect.Intersects(part); });
+        if (busy) {
+          ++k;
+          left = true;
+          continue;
+        }
+        tile.Pending.erase(tile.Pending.begin() + static_cast<ptrdiff_t>(k));
+        parts.push_back(part);
+      }
+      if (parts.empty()) continue;
+      TDeviceRect all;
+      for (const TDeviceRect& part : parts) all = all.Union(part);
+      auto job = t.NewJob(layer, all, phase);
+      if (parts.size() > 1) job->Areas = parts;
+      job->Tier = AheadTier;
+      job->Serial = t.Serial;
+      job->TileIds.push_back(id);
+      tile.Drawing.push_back(job.get());
+      tile.LastUse = ++t.Clock;
+      jobs.push_back(std::move(job));
+    }
+  t.Submit(jobs);
+  if (t.AheadJobs > 0 || left) return EAheadStep::Working;
+  return blocked ? EAheadStep::Blocked : EAheadStep::Done;
+}
+
+// --- The coordinator -----------------------------------------------------------------
+
+TMapDrawAhead::TMapDrawAhead(TClock clock) : Now(std::move(clock)), LastInput(Now()) {}
+
+TMapDrawAhead::~TMapDrawAhead() {
+  for (TGFMapEditor* view : FViews) {
+    view->StopDrawingAhead();
+    view->FDrawAhead = nullptr;
+  }
+}
+
+void TMapDrawAhead::Attach(TGFMapEditor& view) {
+  if (std::find(FViews.begin(), FViews.end(), &view) != FViews.end()) return;
+  if (view.FDrawAhead) view.FDrawAhead->Detach(view);
+  FViews.push_back(&view);
+  view.FDrawAhead = this;
+  if (!FShown) FShown = &view;
+  FComplete = false;
+}
+
+void TMapDrawAhead::Detach(TGFMapEditor& view) {
+  std::erase(FViews, &view);
+  view.FDrawAhead = nullptr;
+  if (FShown == &view) FShown = FViews.empty() ? nullptr : FViews.front();
+}
+
+void TMapDrawAhead::SetShown(TGFMapEditor* view) {
+  if (view == FShown) return;
+  FShown = view;
+  FComplete = false;
+}
+
+void TMapDrawAhead::SetEnabled(bool on) {
+  FEnabled = on;
+  FComplete = false;
+  if (on) return;
+  for (TGFMapEditor* view : FViews) {
+    view->StopDrawingAhead();
+    view->KeepAhead({});
+  }
+}
+
+void TMapDrawAhead::Input() {
+  LastInput = Now();
+  for (TGFMapEditor* view : FViews) view->StopDrawingAhead();
+}
+
+void TMapDrawAhead::Tick() { Pump(); }
+
+bool TMapDrawAhead::Idle() const {
+  if (Now() - LastInput < IdleDelay) return false;
+  return std::none_of(FViews.begin(), FViews.end(), [](const TGFMapEditor* view) {
+    return view->ForegroundDrawing() || (view->Visible() && view->NeedsRebuild());
+  });
+}
+
+bool TMapDrawAhead::Running() const {
+  return std::any_of(FViews.begin(), FViews.end(),
+                     [](const TGFMapEditor* view) { return view->Tiled && view->Tiled->AheadJobs > 0; });
+}
+
+int64_t TMapDrawAhead::CacheBytes() const {
+  int64_t bytes = 0;
+  for (const TGFMapEditor* view : FViews) bytes += view->CacheBytes();
+  return bytes;
+}
+
+std::vector<TGFMapEditor*> TMapDrawAhead::Order() const {
+  std::vector<TGFMapEditor*> order;
+  if (FShown) order.push_back(FShown);
+  for (TGFMapEditor* view : FViews)
+    if (view != FShown) order.push_back(view);
+  return order;
+}
+
+void TMapDrawAhead::Pump() {
+  if (!FEnabled || FViews.empty() || !Idle()) return;
+  const std::vector<TGFMapEditor*> order = Order();
+  TGFMapEditor* shown = order.front();
+  // Both worlds are laid out as the one shown: the other tab has the same size.
+  const int width = shown->Width();
+  const int height = shown->Height();
+  struct TStep {
+    TGFMapEditor* View;
+    TGFMapEditor::TAheadTarget Target;
+  };
+  std::vector<TStep> steps;
+  if (QuarterRadius > 0) {
+    steps.push_back({shown, {QuarterRadius, TGFMapEditor::AheadRankShownWorld}});
+    for (size_t i = 1; i < order.size(); ++i)
+      steps.push_back({order[i], {QuarterRadius, TGFMapEditor::AheadRankOtherWorld}});
+  }
+  if (HalfRadius > 0) steps.push_back({shown, {HalfRadius, TGFMapEditor::AheadRankHalfZoom}});
+  for (TGFMapEditor* view : order) {
+    std::vector<TGFMapEditor::TAheadTarget> targets;
+    for (const TStep& step : steps)
+      if (step.View == view) targets.push_back(step.Target);
+    view->KeepAhead(targets);
+  }
+  // Workers for every core, and one more each so that none waits for the next job.
+  const int most = 2 * TMapDrawWorkers::DefaultThreadCount();
+  for (const TStep& step : steps)
+    if (step.View->DrawAheadStep(step.Target, width, height, most) == TGFMapEditor::EAheadStep::Working) {
+      FComplete = false;
+      return;
+    }
+  FComplete = true;
+}
