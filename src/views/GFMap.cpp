@@ -78,6 +78,7 @@ void TGFMapEditor::SetGFRenderer(std::unique_ptr<TGFRenderer> renderer) {
   FGFRenderer = std::move(renderer);
   // Drawing ahead starts over in the new style once the program is idle again.
   NoteInput();
+  AheadStale();
   // A new picture of the same map.
   FNeedsRebuild = true;
   Invalidate();
@@ -346,6 +347,8 @@ void TGFMapEditor::ContextCreated() {
 
 void TGFMapEditor::Resized() {
   TCairoPaintBox::Resized();
+  // The overviews are laid out for the size of the view.
+  AheadStale();
   if (!HandlesResize) return;
   HorzScrollBar.SetLargeChange(Width());
   VertScrollBar.SetLargeChange(Height());

@@ -237,6 +237,8 @@ class TGFMapEditor : public TCairoPaintBox {
   void KeepAhead(const std::vector<TAheadTarget>& targets);
   void StopDrawingAhead();
   void AheadJobFinished();
+  // The pictures drawn ahead may need work again (an edit, a style or size change).
+  void AheadStale();
   void NoteInput();
   // Whether pieces of the window or of the ring around it are under way.
   bool ForegroundDrawing() const;

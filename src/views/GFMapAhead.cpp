@@ -22,6 +22,10 @@ void TGFMapEditor::NoteInput() {
   if (FDrawAhead) FDrawAhead->Input();
 }
 
+void TGFMapEditor::AheadStale() {
+  if (FDrawAhead) FDrawAhead->FComplete = false;
+}
+
 void TGFMapEditor::AheadJobFinished() {
   if (FDrawAhead) FDrawAhead->Pump();
 }
@@ -72,6 +76,11 @@ TGFMapEditor::EAheadStep TGFMapEditor::DrawAheadStep(const TAheadTarget& target,
     TTiledDrawing::Split((h - width / 2.0) * s, whole, phase.X);
     TTiledDrawing::Split((v - height / 2.0) * s, whole, phase.Y);
   }
+  // Tiles laid out for another size of the window are of no use any more.
+  if (&layer != t.Cur)
+    std::erase_if(layer.Tiles, [&](const auto& entry) {
+      return !(entry.second.Phase == phase) && entry.second.Drawing.empty();
+    });
   // The whole world with what reaches beyond its GFs.
   const TDeviceRect world{static_cast<int64_t>(std::floor(-0.5 * R * s)), static_cast<int64_t>(std::floor(-e * s)),
                           static_cast<int64_t>(std::ceil(153 * R * s)), static_cast<int64_t>(std::ceil(258 * e * s))};

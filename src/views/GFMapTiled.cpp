@@ -434,12 +434,14 @@ void TGFMapEditor::SetTiledDrawing(bool on) {
 
 void TGFMapEditor::InvalidateMap() {
   if (Tiled) Tiled->MapMayHaveChanged = true;
+  AheadStale();
   FNeedsRebuild = true;
   Invalidate();
 }
 
 void TGFMapEditor::GFChanged(int32_t x, int32_t y) {
   if (Tiled && TGFMap::InGrid(x, y)) Tiled->ChangedCells.push_back({x, y});
+  AheadStale();
   FNeedsRebuild = true;
   Invalidate();
 }

@@ -62,7 +62,8 @@ class GFMapAhead : public ::testing::Test {
   GFMapAhead() : Ahead([this] { return Time; }) {
     Fill(Stygien, 1);
     Fill(Eldrien, 2);
-    Ahead.HalfRadius = 24;
+    // The half zoom only where a test asks for it: each overview costs a world's GFs.
+    Ahead.HalfRadius = 0;
     for (TGFMapEditor* view : {&Shown, &Other, &PlainShown, &PlainOther}) {
       view->GFMap = view == &Shown || view == &PlainShown ? &Stygien : &Eldrien;
       view->SetSize(360, 260);
@@ -76,6 +77,7 @@ class GFMapAhead : public ::testing::Test {
     Ahead.Attach(Other);
     Ahead.SetShown(&Shown);
     Shown.Show();
+    PlainShown.Show();
     Shown.Invalidate();
     EXPECT_TRUE(host.PumpUntil([&] { return Shown.PictureComplete() && !Shown.DrawingPending(); }));
   }
@@ -146,6 +148,7 @@ TEST_F(GFMapAhead, WaitsForIdlenessAndStopsAtAnyInput) {
 }
 
 TEST_F(GFMapAhead, AZoomToTheOverviewOrATabSwitchToTheOtherWorldIsExactAtOnce) {
+  Ahead.HalfRadius = 24;
   DrawAheadToTheEnd();
   ExpectExactAtOnce(Shown, PlainShown, [](TGFMapEditor& v) { v.SetCellRadius(16); });
   ExpectExactAtOnce(Shown, PlainShown, [](TGFMapEditor& v) { v.SetCellRadius(24); });
