@@ -18,6 +18,7 @@
 #include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../tests/support/GFFixtures.h"
@@ -430,6 +431,61 @@ void ExactAfterAhead(benchmark::State& state, TCase c) {
   state.counters["MB"] = static_cast<double>(rig.Ahead.CacheBytes()) / (1 << 20);
 }
 
+// Both worlds' views as on the map page (here of the same world), the one shown at
+// 100 %: from the start of idle time to every overview drawn (both worlds at 25 %, the
+// one shown at 50 % as far as memory allows). `MB` is what all caches then hold.
+void AheadBoth(benchmark::State& state, TCase c) {
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      TAheadRig rig(c);
+      rig.Ahead.QuarterRadius = 16;
+      rig.Ahead.HalfRadius = 32;
+      auto other = MakeView(c.World->Get(), c.Style, 64);
+      other->SetVisible(false);
+      rig.Host.Attach(*other);
+      rig.Ahead.Attach(*other);
+      rig.Ahead.SetShown(rig.View.get());
+      state.ResumeTiming();
+      rig.DrawAhead();
+      state.PauseTiming();
+      bytes = rig.Ahead.CacheBytes();
+      other->StopDrawing();
+      rig.Ahead.Detach(*other);
+    }
+    state.ResumeTiming();
+  }
+  state.counters["MB"] = static_cast<double>(bytes) / (1 << 20);
+}
+
+// A scroll step at 100 % while the overview is being drawn ahead: the input stops that
+// work and the frame is shown. The median over the iterations in `median_ms`.
+void FrameWhileAhead(benchmark::State& state, TCase c) {
+  TCase quarter = c;
+  quarter.R = 16;
+  TAheadRig rig(quarter);
+  std::vector<double> times;
+  int step = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    rig.Time += std::chrono::seconds(1);
+    rig.Ahead.Tick();
+    if (!rig.Ahead.Running()) state.SkipWithError("nothing drawn ahead");
+    // The workers are well into their jobs.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    TScrollBarState& bar = ++step % 2 ? rig.View->HorzScrollBar : rig.View->VertScrollBar;
+    bar.UserScroll(bar.Position() + (step % 4 < 2 ? 1 : -1) * bar.SmallChange());
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    state.PauseTiming();
+    rig.Host.Settle(*rig.View);
+    state.ResumeTiming();
+  }
+  state.counters["median_ms"] = Median(times);
+}
+
 void Register() {
   const ERenderStyle styles[] = {RenderStyleClassic, RenderStyleSimplified, RenderStyleProtocol};
   const int radii[] = {16, 32, 64, 128};
@@ -463,6 +519,12 @@ void Register() {
           const auto afterAhead = [c](benchmark::State& s) { ExactAfterAhead(s, c); };
           add("BM_MapViewAhead/" + suffix, ahead, 1);
           add("BM_MapViewExactAfterAhead/" + suffix, afterAhead, Iterations(c, 8));
+        }
+        if (R == 64) {
+          const auto whileAhead = [c](benchmark::State& s) { FrameWhileAhead(s, c); };
+          add("BM_MapViewFrameWhileAhead/scroll/" + suffix, whileAhead, 16);
+          const auto both = [c](benchmark::State& s) { AheadBoth(s, c); };
+          add("BM_MapViewAheadBothWorlds/" + suffix, both, 1);
         }
         const auto paste = [c](benchmark::State& s) { Paste(s, c); };
         add("BM_MapViewPaste/" + suffix, paste, Iterations(c, 8));

@@ -66,9 +66,8 @@ TGFMapEditor::TWindow TGFMapEditor::Window() const {
   return {h - Width() / 2.0, v - Height() / 2.0, h + Width() / 2.0, v + Height() / 2.0};
 }
 
-bool TGFMapEditor::IsVisible(const TWindow& window, TDoublePoint origin) const {
-  const double R = FCellRadius;
-  const double e = FCellHalfHeight;
+bool TGFMapEditor::VisibleAt(const TWindow& window, TDoublePoint origin, double R) {
+  const double e = HalfHeight(R);
   return window.Left - 2 * R < origin.X && origin.X < window.Right + 2 * R && window.Top - 2 * e < origin.Y &&
          origin.Y < window.Bottom + 2 * e;
 }

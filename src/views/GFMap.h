@@ -211,7 +211,9 @@ class TGFMapEditor : public TCairoPaintBox {
   static TDoublePoint WorldOrigin(int32_t x, int32_t y, double R) { return GridOffset(x, y + 50, R); }
   // The view's window into the world, centred on the two scroll positions.
   TWindow Window() const;
-  bool IsVisible(const TWindow& window, TDoublePoint origin) const;
+  bool IsVisible(const TWindow& window, TDoublePoint origin) const { return VisibleAt(window, origin, FCellRadius); }
+  // Whether a GF with that origin is drawn in the window at radius R.
+  static bool VisibleAt(const TWindow& window, TDoublePoint origin, double R);
   std::optional<TIntegerPoint> HitCell(double px, double py);
 
   struct TTiledDrawing;
@@ -227,10 +229,13 @@ class TGFMapEditor : public TCairoPaintBox {
   struct TAheadTarget {
     double R;
     int Rank;
+    // Device pixels per logical pixel of the screen the views are on.
+    double Scale = 1;
   };
   enum class EAheadStep { Done, Working, Blocked };
   // Starts drawing pending pieces of the whole world at the target's zoom, in the
-  // style shown, as laid out for a window of the given size, with up to `most` jobs
+  // style shown, as laid out for a window of the given size (in logical pixels at the
+  // target's scale), with up to `most` jobs
   // under way. Blocked when memory holds no more of it.
   EAheadStep DrawAheadStep(const TAheadTarget& target, int width, int height, int most);
   // The zooms drawn ahead from now on with their worth; the others go.

@@ -12,6 +12,13 @@
 
 using namespace tiled;
 
+namespace {
+
+// Most tiles of a row drawn ahead as one job: a job given up at an input loses that much.
+constexpr size_t AheadRunTiles = 4;
+
+}  // namespace
+
 // --- The view's side ---------------------------------------------------------------
 
 TGFMapEditor::~TGFMapEditor() {
@@ -37,12 +44,11 @@ void TGFMapEditor::StopDrawingAhead() {
 void TGFMapEditor::KeepAhead(const std::vector<TAheadTarget>& targets) {
   if (!Tiled) return;
   TTiledDrawing& t = *Tiled;
-  const double s = DeviceScale();
   const ERenderStyle style = RenderStyleOf(*FGFRenderer);
   std::vector<std::string> gone;
   for (auto& [id, layer] : t.Layers) {
     const auto target = std::find_if(targets.begin(), targets.end(), [&](const TAheadTarget& a) {
-      return layer.Key == TTiledDrawing::TKey{style, a.R, s};
+      return layer.Key == TTiledDrawing::TKey{style, a.R, a.Scale};
     });
     layer.Rank = target != targets.end() ? target->Rank : AheadRankNone;
     if (target == targets.end() && &layer != t.Cur) gone.push_back(id);
@@ -57,24 +63,26 @@ TGFMapEditor::EAheadStep TGFMapEditor::DrawAheadStep(const TAheadTarget& target,
   TTiledDrawing& t = *Tiled;
   if (GFMap != t.Map) t.ForgetMap(GFMap);
   t.TrackChanges();
-  const double s = DeviceScale();
+  const double s = target.Scale;
   const double R = target.R;
   const double e = HalfHeight(R);
   TTiledDrawing::TLayer& layer = t.Layer({RenderStyleOf(*FGFRenderer), R, s});
   layer.Rank = target.Rank;
   if (t.AheadJobs >= most) return EAheadStep::Working;
 
-  // The pixel grid of the window after a zoom to R: centred on the selected GF as far
-  // as the scroll ranges allow.
+  // The window after a zoom to R: centred on the selected GF as far as the scroll
+  // ranges allow.
+  const int h = std::clamp(Rnd(R + 1.5 * R * FSelectedCell.X), 0, Rnd(150 * R));
+  const int v = std::clamp(Rnd(e * (2 * FSelectedCell.Y + 100 - FSelectedCell.X) + e), 0, Rnd(128 * e * 2));
+  const TWindow window{h - width / 2.0, v - height / 2.0, h + width / 2.0, v + height / 2.0};
   TTiledDrawing::TPhase phase;
+  int64_t x0 = 0;
+  int64_t y0 = 0;
   if (&layer == t.Cur && t.Composed) {
     phase = t.LastPhase;
   } else {
-    const int h = std::clamp(Rnd(R + 1.5 * R * FSelectedCell.X), 0, Rnd(150 * R));
-    const int v = std::clamp(Rnd(e * (2 * FSelectedCell.Y + 100 - FSelectedCell.X) + e), 0, Rnd(128 * e * 2));
-    int64_t whole = 0;
-    TTiledDrawing::Split((h - width / 2.0) * s, whole, phase.X);
-    TTiledDrawing::Split((v - height / 2.0) * s, whole, phase.Y);
+    TTiledDrawing::Split(window.Left * s, x0, phase.X);
+    TTiledDrawing::Split(window.Top * s, y0, phase.Y);
   }
   // Tiles laid out for another size of the window are of no use any more.
   if (&layer != t.Cur)
@@ -89,14 +97,40 @@ TGFMapEditor::EAheadStep TGFMapEditor::DrawAheadStep(const TAheadTarget& target,
   std::vector<std::shared_ptr<TMapDrawJob>> jobs;
   bool blocked = false;
   bool left = false;
-  for (int64_t j = FloorDiv(world.Y0, T); j <= FloorDiv(world.Y1 - 1, T) && !blocked && !left; ++j)
+  // Whole tiles next to each other in a row are drawn as one job: fewer GFs along the
+  // seams are drawn twice.
+  struct TRun {
+    TDeviceRect Rect;
+    int64_t LastColumn = 0;
+    std::vector<std::string> Ids;
+  } run;
+  const auto newJob = [&](const TDeviceRect& rect) {
+    auto job = t.NewJob(layer, rect, phase);
+    job->Tier = AheadTier;
+    job->Serial = t.Serial;
+    return job;
+  };
+  const auto flush = [&] {
+    if (run.Ids.empty()) return;
+    auto job = newJob(run.Rect);
+    for (const std::string& id : run.Ids) {
+      TTiledDrawing::TTile& tile = layer.Tiles[id];
+      tile.Pending.clear();
+      tile.Drawing.push_back(job.get());
+      tile.LastUse = ++t.Clock;
+    }
+    job->TileIds = std::move(run.Ids);
+    run = {};
+    jobs.push_back(std::move(job));
+  };
+  const auto full = [&] { return t.AheadJobs + static_cast<int>(jobs.size() + (run.Ids.empty() ? 0 : 1)) >= most; };
+  for (int64_t j = FloorDiv(world.Y0, T); j <= FloorDiv(world.Y1 - 1, T) && !blocked && !left; ++j) {
     for (int64_t i = FloorDiv(world.X0, T); i <= FloorDiv(world.X1 - 1, T); ++i) {
       const std::string id = TTiledDrawing::TileId(phase, i, j);
-      auto found = layer.Tiles.find(id);
-      if (found == layer.Tiles.end()) {
+      if (!layer.Tiles.contains(id)) {
         const TDeviceRect rect{i * T, j * T, (i + 1) * T, (j + 1) * T};
         if (!layer.AnyCellTouching(rect, phase)) continue;
-        if (t.AheadJobs + static_cast<int>(jobs.size()) >= most) {
+        if (full() && (run.Ids.empty() || run.LastColumn != i - 1 || run.Ids.size() >= AheadRunTiles)) {
           left = true;
           break;
         }
@@ -107,7 +141,19 @@ TGFMapEditor::EAheadStep TGFMapEditor::DrawAheadStep(const TAheadTarget& target,
       }
       TTiledDrawing::TTile& tile = t.GetTile(layer, phase, i, j);
       if (tile.Pending.empty()) continue;
-      if (t.AheadJobs + static_cast<int>(jobs.size()) >= most) {
+      if (tile.Drawing.empty() && tile.Pending.size() == 1 && tile.Pending.front() == tile.Rect) {
+        if (!run.Ids.empty() && (run.LastColumn != i - 1 || run.Ids.size() >= AheadRunTiles)) flush();
+        if (run.Ids.empty() && full()) {
+          left = true;
+          break;
+        }
+        run.Rect = run.Rect.Union(tile.Rect);
+        run.LastColumn = i;
+        run.Ids.push_back(id);
+        continue;
+      }
+      flush();
+      if (full()) {
         left = true;
         break;
       }
@@ -128,15 +174,35 @@ TGFMapEditor::EAheadStep TGFMapEditor::DrawAheadStep(const TAheadTarget& target,
       if (parts.empty()) continue;
       TDeviceRect all;
       for (const TDeviceRect& part : parts) all = all.Union(part);
-      auto job = t.NewJob(layer, all, phase);
+      auto job = newJob(all);
       if (parts.size() > 1) job->Areas = parts;
-      job->Tier = AheadTier;
-      job->Serial = t.Serial;
       job->TileIds.push_back(id);
       tile.Drawing.push_back(job.get());
       tile.LastUse = ++t.Clock;
       jobs.push_back(std::move(job));
     }
+    flush();
+  }
+  // With every tile drawn, the corrections along the edges of that window, so that the
+  // zoom shows the exact picture at once.
+  if (jobs.empty() && !blocked && !left && t.AheadJobs == 0 && &layer != t.Cur) {
+    const TDeviceRect screen{x0, y0, x0 + static_cast<int64_t>(std::ceil(width * s)),
+                             y0 + static_cast<int64_t>(std::ceil(height * s))};
+    for (TTiledDrawing::TPatchPlan& plan : t.CulledPatches(layer, window, screen, phase)) {
+      TTiledDrawing::TPatch& patch = layer.Patches[plan.Key];
+      patch.Phase = phase;
+      patch.Rect = plan.Rect;
+      patch.LastUse = ++t.Clock;
+      if (patch.Surface || patch.Drawing) continue;
+      auto job = t.NewJob(layer, plan.Rect, phase, plan.Excluded);
+      job->IsPatch = true;
+      job->PatchKey = plan.Key;
+      job->Tier = AheadTier;
+      job->Serial = t.Serial;
+      patch.Drawing = job.get();
+      jobs.push_back(std::move(job));
+    }
+  }
   t.Submit(jobs);
   if (t.AheadJobs > 0 || left) return EAheadStep::Working;
   return blocked ? EAheadStep::Blocked : EAheadStep::Done;
@@ -221,20 +287,22 @@ void TMapDrawAhead::Pump() {
   if (!FEnabled || FViews.empty() || !Idle()) return;
   const std::vector<TGFMapEditor*> order = Order();
   TGFMapEditor* shown = order.front();
-  // Both worlds are laid out as the one shown: the other tab has the same size.
+  // Both worlds are laid out as the one shown: the other tab has the same size, on the
+  // same screen.
   const int width = shown->Width();
   const int height = shown->Height();
+  const double scale = shown->DeviceScale();
   struct TStep {
     TGFMapEditor* View;
     TGFMapEditor::TAheadTarget Target;
   };
   std::vector<TStep> steps;
   if (QuarterRadius > 0) {
-    steps.push_back({shown, {QuarterRadius, TGFMapEditor::AheadRankShownWorld}});
+    steps.push_back({shown, {QuarterRadius, TGFMapEditor::AheadRankShownWorld, scale}});
     for (size_t i = 1; i < order.size(); ++i)
-      steps.push_back({order[i], {QuarterRadius, TGFMapEditor::AheadRankOtherWorld}});
+      steps.push_back({order[i], {QuarterRadius, TGFMapEditor::AheadRankOtherWorld, scale}});
   }
-  if (HalfRadius > 0) steps.push_back({shown, {HalfRadius, TGFMapEditor::AheadRankHalfZoom}});
+  if (HalfRadius > 0) steps.push_back({shown, {HalfRadius, TGFMapEditor::AheadRankHalfZoom, scale}});
   for (TGFMapEditor* view : order) {
     std::vector<TGFMapEditor::TAheadTarget> targets;
     for (const TStep& step : steps)

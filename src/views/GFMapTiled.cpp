@@ -205,9 +205,8 @@ void TGFMapEditor::TTiledDrawing::ScheduleRegion(TLayer& layer, const TPhase& ph
   }
 }
 
-std::vector<TGFMapEditor::TTiledDrawing::TPatchPlan> TGFMapEditor::TTiledDrawing::CulledPatches(const TWindow& window, const TDeviceRect& screen,
-                                                      const TPhase& phase) const {
-  const TLayer& layer = *Cur;
+std::vector<TGFMapEditor::TTiledDrawing::TPatchPlan> TGFMapEditor::TTiledDrawing::CulledPatches(
+    const TLayer& layer, const TWindow& window, const TDeviceRect& screen, const TPhase& phase) const {
   const double r = layer.R();
   const double e = HalfHeight(r);
   const double s = layer.Scale();
@@ -217,7 +216,7 @@ std::vector<TGFMapEditor::TTiledDrawing::TPatchPlan> TGFMapEditor::TTiledDrawing
     TPatchPlan plan;
     plan.Rect = zone;
     layer.ForCellsTouching(zone, phase, [&](int32_t x, int32_t y) {
-      if (!View.IsVisible(window, WorldOrigin(x, y, r))) plan.Excluded.push_back(x * TGFMap::Rows + y);
+      if (!VisibleAt(window, WorldOrigin(x, y, r), r)) plan.Excluded.push_back(x * TGFMap::Rows + y);
     });
     if (plan.Excluded.empty()) return;
     plan.Key = TileId(phase, zone.X0, zone.Y0) + ":" + std::to_string(zone.X1) + ":" + std::to_string(zone.Y1);
@@ -303,17 +302,20 @@ void TGFMapEditor::TTiledDrawing::Finish(const std::shared_ptr<TMapDrawJob>& job
   if (job->Epoch == Epoch) {
     const auto layer = Layers.find(job->LayerId);
     if (job->IsPatch) {
-      const auto it = Patches.find(job->PatchKey);
-      if (it != Patches.end() && it->second.Drawing == job.get()) {
-        it->second.Drawing = nullptr;
-        shown = true;
+      TPatch* patch = nullptr;
+      if (layer != Layers.end())
+        if (const auto it = layer->second.Patches.find(job->PatchKey); it != layer->second.Patches.end())
+          patch = &it->second;
+      if (patch && patch->Drawing == job.get()) {
+        patch->Drawing = nullptr;
+        shown = &layer->second == Cur;
         if (job->Result) {
           // Only the rectangle without its margin.
           TCairoSurfacePtr inner(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(job->Rect.Width()),
                                                             static_cast<int>(job->Rect.Height())));
           CopyPixels(inner.get(), 0, 0, job->Result.get(), job->Margin, job->Margin, job->Rect.Width(),
                      job->Rect.Height());
-          it->second.Surface = std::move(inner);
+          patch->Surface = std::move(inner);
         }
       }
     } else if (layer != Layers.end()) {
@@ -386,8 +388,8 @@ void TGFMapEditor::TTiledDrawing::ComposeLayer(cairo_surface_t* target, const TD
                  TileSize);
     }
   for (const std::string& key : NeededPatches) {
-    const auto it = Patches.find(key);
-    if (it == Patches.end() || !it->second.Surface || !(it->second.Phase == phase)) continue;
+    const auto it = Cur->Patches.find(key);
+    if (it == Cur->Patches.end() || !it->second.Surface || !(it->second.Phase == phase)) continue;
     const TPatch& patch = it->second;
     CopyPixels(target, patch.Rect.X0 - screen.X0, patch.Rect.Y0 - screen.Y0, patch.Surface.get(), 0, 0,
                patch.Rect.Width(), patch.Rect.Height());
@@ -412,8 +414,8 @@ bool TGFMapEditor::TTiledDrawing::ScreenTilesComplete(const TDeviceRect& screen,
 bool TGFMapEditor::TTiledDrawing::ScreenComplete(const TDeviceRect& screen, const TPhase& phase) const {
   if (!ScreenTilesComplete(screen, phase)) return false;
   for (const std::string& key : NeededPatches) {
-    const auto it = Patches.find(key);
-    if (it == Patches.end() || !it->second.Surface) return false;
+    const auto it = Cur->Patches.find(key);
+    if (it == Cur->Patches.end() || !it->second.Surface) return false;
   }
   return true;
 }
@@ -469,7 +471,8 @@ void TGFMapEditor::StopDrawing() {
       for (const TMapDrawJob* job : tile.Drawing) TTiledDrawing::AddPending(tile, job->Rect.Intersection(tile.Rect));
       tile.Drawing.clear();
     }
-  for (auto& [key, patch] : t.Patches) patch.Drawing = nullptr;
+  for (auto& [id, layer] : t.Layers)
+    for (auto& [key, patch] : layer.Patches) patch.Drawing = nullptr;
   t.StopWorkers();
   t.Complete = false;
   t.LayerDirty = true;
@@ -551,8 +554,8 @@ void TGFMapEditor::ComposeTiled(const TWindow& window) {
   const bool tilesOnly = jobs.empty();
 
   t.NeededPatches.clear();
-  for (TTiledDrawing::TPatchPlan& plan : t.CulledPatches(window, screen, phase)) {
-    TTiledDrawing::TPatch& patch = t.Patches[plan.Key];
+  for (TTiledDrawing::TPatchPlan& plan : t.CulledPatches(layer, window, screen, phase)) {
+    TTiledDrawing::TPatch& patch = layer.Patches[plan.Key];
     patch.Phase = phase;
     patch.Rect = plan.Rect;
     patch.LastUse = ++t.Clock;

@@ -53,7 +53,6 @@ void TGFMapEditor::TTiledDrawing::DropPictures() {
   std::vector<std::string> ids;
   for (const auto& [id, layer] : Layers) ids.push_back(id);
   for (const std::string& id : ids) DropLayer(id);
-  Patches.clear();
   NeededPatches.clear();
   ++Epoch;
   Complete = false;
@@ -72,7 +71,6 @@ void TGFMapEditor::TTiledDrawing::ForgetMap(const TGFMap* map) {
 void TGFMapEditor::TTiledDrawing::Restart(const TKey& key) {
   if (Async() && Cur && Composed) CapturePreview();
   CancelJobs(false, true);
-  Patches.clear();
   NeededPatches.clear();
   std::vector<std::string> gone;
   for (const auto& [id, layer] : Layers)
@@ -139,13 +137,12 @@ void TGFMapEditor::TTiledDrawing::CellChanged(int32_t x, int32_t y) {
         AddPending(tile, touched);
         if (&layer == Cur) Complete = false;
       }
-    if (&layer != Cur) continue;
-    for (auto it = Patches.begin(); it != Patches.end();) {
+    for (auto it = layer.Patches.begin(); it != layer.Patches.end();) {
       const std::vector<TDeviceRect> rects = changed(it->second.Phase);
       if (std::any_of(rects.begin(), rects.end(),
                       [&](const TDeviceRect& r) { return r.Intersects(it->second.Rect); })) {
-        it = Patches.erase(it);
-        Complete = false;
+        it = layer.Patches.erase(it);
+        if (&layer == Cur) Complete = false;
       } else {
         ++it;
       }
@@ -199,7 +196,8 @@ int64_t TGFMapEditor::TTiledDrawing::PictureBytes() const {
   int64_t bytes = 0;
   for (const auto& [id, layer] : Layers)
     for (const auto& [tileId, tile] : layer.Tiles) bytes += SurfaceBytes(tile.Surface.get());
-  for (const auto& [key, patch] : Patches) bytes += SurfaceBytes(patch.Surface.get());
+  for (const auto& [id, layer] : Layers)
+    for (const auto& [key, patch] : layer.Patches) bytes += SurfaceBytes(patch.Surface.get());
   return bytes;
 }
 
@@ -221,15 +219,19 @@ void TGFMapEditor::TTiledDrawing::DropTile(const std::string& layerId, const std
 }
 
 void TGFMapEditor::TTiledDrawing::EvictPatches() {
-  while (Patches.size() > MaxPatches) {
-    auto oldest = Patches.end();
-    for (auto it = Patches.begin(); it != Patches.end(); ++it)
-      if (!it->second.Drawing &&
-          std::find(NeededPatches.begin(), NeededPatches.end(), it->first) == NeededPatches.end() &&
-          (oldest == Patches.end() || it->second.LastUse < oldest->second.LastUse))
-        oldest = it;
-    if (oldest == Patches.end()) break;
-    Patches.erase(oldest);
+  for (auto& [id, layer] : Layers) {
+    std::map<std::string, TPatch>& patches = layer.Patches;
+    while (patches.size() > MaxPatches) {
+      auto oldest = patches.end();
+      for (auto it = patches.begin(); it != patches.end(); ++it)
+        if (!it->second.Drawing &&
+            (&layer != Cur ||
+             std::find(NeededPatches.begin(), NeededPatches.end(), it->first) == NeededPatches.end()) &&
+            (oldest == patches.end() || it->second.LastUse < oldest->second.LastUse))
+          oldest = it;
+      if (oldest == patches.end()) break;
+      patches.erase(oldest);
+    }
   }
 }
 

@@ -61,6 +61,15 @@ struct TGFMapEditor::TTiledDrawing : std::enable_shared_from_this<TTiledDrawing>
     std::vector<const TMapDrawJob*> Drawing;
     uint64_t LastUse = 0;
   };
+  // The picture of a rectangle along the left or top edge without the GFs that the
+  // window leaves out there.
+  struct TPatch {
+    TPhase Phase;
+    TDeviceRect Rect;
+    TCairoSurfacePtr Surface;
+    const TMapDrawJob* Drawing = nullptr;
+    uint64_t LastUse = 0;
+  };
   // The pieces of one zoom in one style.
   struct TLayer {
     TKey Key;
@@ -70,6 +79,8 @@ struct TGFMapEditor::TTiledDrawing : std::enable_shared_from_this<TTiledDrawing>
     std::shared_ptr<const TGFFootprint> Footprint;
     std::vector<TLogicalRect> FootprintParts;
     std::map<std::string, TTile> Tiles;
+    // Corrections along the edges of windows shown, or of the window a zoom will show.
+    std::map<std::string, TPatch> Patches;
     // Whether the column labels stay clear of the next column (else the plain rebuild).
     std::optional<bool> LabelsClear;
     // How much the pieces are worth against others when memory is short.
@@ -127,15 +138,6 @@ struct TGFMapEditor::TTiledDrawing : std::enable_shared_from_this<TTiledDrawing>
       return any;
     }
   };
-  // The picture of a rectangle along the left or top edge without the GFs that the
-  // window leaves out there.
-  struct TPatch {
-    TPhase Phase;
-    TDeviceRect Rect;
-    TCairoSurfacePtr Surface;
-    const TMapDrawJob* Drawing = nullptr;
-    uint64_t LastUse = 0;
-  };
   struct TPatchPlan {
     std::string Key;
     TDeviceRect Rect;
@@ -170,7 +172,7 @@ struct TGFMapEditor::TTiledDrawing : std::enable_shared_from_this<TTiledDrawing>
   bool MapMayHaveChanged = false;
   std::vector<TIntegerPoint> ChangedCells;
 
-  std::map<std::string, TPatch> Patches;
+  // The corrections of the window shown, in the layer shown.
   std::vector<std::string> NeededPatches;
   std::vector<std::shared_ptr<TMapDrawJob>> Jobs;
   int AheadJobs = 0;
@@ -270,7 +272,7 @@ struct TGFMapEditor::TTiledDrawing : std::enable_shared_from_this<TTiledDrawing>
   int64_t Bytes() const { return PictureBytes() + OtherBytes(); }
   void CollectEvictable(std::vector<TEvictable>& out) const;
   void DropTile(const std::string& layerId, const std::string& tileId);
-  // Frees the patches beyond their number.
+  // Frees the patches beyond their number, in every layer.
   void EvictPatches();
 
   // --- Jobs (GFMapTiled.cpp) ----------------------------------------------------
@@ -287,7 +289,8 @@ struct TGFMapEditor::TTiledDrawing : std::enable_shared_from_this<TTiledDrawing>
                   const std::vector<TDeviceRect>& busy) const;
   void ScheduleRegion(TLayer& layer, const TPhase& phase, const TDeviceRect& wanted, int tier,
                       const TDeviceRect& screen, bool createTiles, std::vector<std::shared_ptr<TMapDrawJob>>& jobs);
-  std::vector<TPatchPlan> CulledPatches(const TWindow& window, const TDeviceRect& screen, const TPhase& phase) const;
+  std::vector<TPatchPlan> CulledPatches(const TLayer& layer, const TWindow& window, const TDeviceRect& screen,
+                                        const TPhase& phase) const;
   // With a host, the jobs' pictures arrive through its event loop unless `wait` is set;
   // without one, or waiting, this thread helps and takes them in before returning.
   void Submit(std::vector<std::shared_ptr<TMapDrawJob>>& jobs, bool wait = false);
