@@ -1,7 +1,8 @@
 // The world map view on a 1920 x 1080 window: the plain full rebuild against the tiled
 // drawing (cold picture, frame after an input, warm scroll, one GF changed, overview
-// drawn ahead and the zoom to it) per style and zoom, over a typical and a dense world (or the Stygien world of the map data
-// file named by KUV_BENCH_WORLD), and the whole-world multi-page protocol PDF export.
+// drawn ahead and the zoom to it) per style and zoom, over a typical and a dense world
+// (or the Stygien world of the map data file named by KUV_BENCH_WORLD), and the
+// whole-world multi-page protocol PDF export.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

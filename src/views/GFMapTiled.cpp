@@ -37,7 +37,8 @@ bool TGFMapEditor::IsStyleRenderer(const TGFRenderer& renderer) {
 
 // --- Jobs ---------------------------------------------------------------------------
 
-std::shared_ptr<TMapDrawJob> TGFMapEditor::TTiledDrawing::NewJob(const TLayer& layer, const TDeviceRect& rect, const TPhase& phase,
+std::shared_ptr<TMapDrawJob> TGFMapEditor::TTiledDrawing::NewJob(const TLayer& layer, const TDeviceRect& rect,
+                                                                  const TPhase& phase,
                                             const std::vector<int32_t>& excluded) {
   auto job = std::make_shared<TMapDrawJob>();
   job->Style = layer.Key.Style;
@@ -59,7 +60,8 @@ std::shared_ptr<TMapDrawJob> TGFMapEditor::TTiledDrawing::NewJob(const TLayer& l
   return job;
 }
 
-TGFMapEditor::TTiledDrawing::TTile& TGFMapEditor::TTiledDrawing::GetTile(TLayer& layer, const TPhase& phase, int64_t i, int64_t j) {
+TGFMapEditor::TTiledDrawing::TTile& TGFMapEditor::TTiledDrawing::GetTile(TLayer& layer, const TPhase& phase, int64_t i,
+                                                                         int64_t j) {
   const std::string id = TileId(phase, i, j);
   auto it = layer.Tiles.find(id);
   if (it != layer.Tiles.end()) return it->second;
@@ -126,9 +128,9 @@ void TGFMapEditor::TTiledDrawing::MergeRects(const TLayer& layer, std::vector<TD
 
 // Starts drawing the pending parts of the tiles that lie in `wanted`: parts next to
 // each other are drawn as one, cut into bands for the workers.
-void TGFMapEditor::TTiledDrawing::ScheduleRegion(TLayer& layer, const TPhase& phase, const TDeviceRect& wanted, int tier,
-                            const TDeviceRect& screen, bool createTiles,
-                            std::vector<std::shared_ptr<TMapDrawJob>>& jobs) {
+void TGFMapEditor::TTiledDrawing::ScheduleRegion(TLayer& layer, const TPhase& phase, const TDeviceRect& wanted,
+                                                 int tier, const TDeviceRect& screen, bool createTiles,
+                                                 std::vector<std::shared_ptr<TMapDrawJob>>& jobs) {
   const int64_t T = TileSize;
   std::vector<TDeviceRect> parts;
   std::vector<TDeviceRect> busyRects;
@@ -378,7 +380,8 @@ void TGFMapEditor::TTiledDrawing::ScheduleRepaint() {
 
 // --- Putting the picture together ------------------------------------------------
 
-void TGFMapEditor::TTiledDrawing::ComposeLayer(cairo_surface_t* target, const TDeviceRect& screen, const TPhase& phase) {
+void TGFMapEditor::TTiledDrawing::ComposeLayer(cairo_surface_t* target, const TDeviceRect& screen,
+                                               const TPhase& phase) {
   for (int64_t j = FloorDiv(screen.Y0, TileSize); j <= FloorDiv(screen.Y1 - 1, TileSize); ++j)
     for (int64_t i = FloorDiv(screen.X0, TileSize); i <= FloorDiv(screen.X1 - 1, TileSize); ++i) {
       const auto it = Cur->Tiles.find(TileId(phase, i, j));

@@ -176,9 +176,19 @@ TEST_F(GFMapAhead, EditsWhileItRunsReachTheOverviews) {
   PlainShown.SelectCell(44, 20);
   DrawAheadToTheEnd();
 
-  // An edit after the overviews are complete is drawn again as idle time allows.
-  Stygien.getElement(48, 24).Kf(20).SetTerrain(TWater());
+  // Edits once the overviews are drawn, one of them while the first is drawn again.
+  const auto flip = [](TKf& kf) {
+    kf.SetTerrain(kf.Terrain().TerrainType() == TWater::Code ? TTerrain(TVulcano::Code) : TTerrain(TWater::Code));
+  };
+  flip(Stygien.getElement(48, 24).Kf(20));
   Shown.GFChanged(48, 24);
+  ASSERT_TRUE(host.PumpUntil([&] { return Shown.PictureComplete() && !Shown.DrawingPending(); }));
+  Time += 1s;
+  Ahead.Tick();
+  ASSERT_TRUE(Ahead.Running());
+  flip(Stygien.getElement(49, 25).Kf(21));
+  flip(Stygien.getElement(48, 24).Kf(30));
+  Shown.InvalidateMap();
   DrawAheadToTheEnd();
 
   for (TGFMapEditor* view : {&Shown, &PlainShown}) view->SelectCell(52, 28);
