@@ -256,12 +256,12 @@ std::vector<TGFMapEditor::TTiledDrawing::TPatchPlan> TGFMapEditor::TTiledDrawing
   return plans;
 }
 
-void TGFMapEditor::TTiledDrawing::Submit(std::vector<std::shared_ptr<TMapDrawJob>>& jobs, bool wait) {
+void TGFMapEditor::TTiledDrawing::Submit(std::vector<std::shared_ptr<TMapDrawJob>>& jobs) {
   if (jobs.empty()) return;
   if (!Workers) Workers = std::make_unique<TMapDrawWorkers>(TMapDrawWorkers::DefaultThreadCount());
   for (const auto& job : jobs)
     if (job->Tier == AheadTier) ++AheadJobs;
-  if (Async() && !wait) {
+  if (Async()) {
     const std::function<void(std::function<void()>)> post = View.HostPost;
     const std::weak_ptr<TTiledDrawing> self = weak_from_this();
     for (auto& job : jobs) {
@@ -400,11 +400,17 @@ void TGFMapEditor::TTiledDrawing::ComposeLayer(cairo_surface_t* target, const TD
 }
 
 // Whether the screen part of every tile is drawn.
-bool TGFMapEditor::TTiledDrawing::ScreenTilesComplete(const TDeviceRect& screen, const TPhase& phase) const {
+bool TGFMapEditor::TTiledDrawing::ScreenTilesComplete(const TLayer& layer, const TDeviceRect& screen,
+                                                      const TPhase& phase) const {
   for (int64_t j = FloorDiv(screen.Y0, TileSize); j <= FloorDiv(screen.Y1 - 1, TileSize); ++j)
     for (int64_t i = FloorDiv(screen.X0, TileSize); i <= FloorDiv(screen.X1 - 1, TileSize); ++i) {
-      const auto it = Cur->Tiles.find(TileId(phase, i, j));
-      if (it == Cur->Tiles.end()) return false;
+      const auto it = layer.Tiles.find(TileId(phase, i, j));
+      if (it == layer.Tiles.end()) {
+        // Where no GF reaches, the tile would be white at once.
+        if (!layer.AnyCellTouching({i * TileSize, j * TileSize, (i + 1) * TileSize, (j + 1) * TileSize}, phase))
+          continue;
+        return false;
+      }
       for (const TDeviceRect& pending : it->second.Pending)
         if (pending.Intersects(screen)) return false;
       for (const TMapDrawJob* job : it->second.Drawing)
@@ -415,7 +421,7 @@ bool TGFMapEditor::TTiledDrawing::ScreenTilesComplete(const TDeviceRect& screen,
 
 // Whether the screen part of every tile and every correction is drawn.
 bool TGFMapEditor::TTiledDrawing::ScreenComplete(const TDeviceRect& screen, const TPhase& phase) const {
-  if (!ScreenTilesComplete(screen, phase)) return false;
+  if (!ScreenTilesComplete(*Cur, screen, phase)) return false;
   for (const std::string& key : NeededPatches) {
     const auto it = Cur->Patches.find(key);
     if (it == Cur->Patches.end() || !it->second.Surface) return false;
@@ -489,10 +495,6 @@ void TGFMapEditor::ComposeTiled(const TWindow& window) {
   const double s = DeviceScale();
   const double R = FCellRadius;
   if (GFMap != t.Map) t.ForgetMap(GFMap);
-  const TTiledDrawing::TKey key{RenderStyleOf(*FGFRenderer), R, s};
-  if (!t.Cur || !(t.Cur->Key == key)) t.Restart(key);
-  TTiledDrawing::TLayer& layer = *t.Cur;
-
   TTiledDrawing::TPhase phase;
   int64_t x0 = 0;
   int64_t y0 = 0;
@@ -500,6 +502,9 @@ void TGFMapEditor::ComposeTiled(const TWindow& window) {
   TTiledDrawing::Split(window.Top * s, y0, phase.Y);
   const TDeviceRect screen{x0, y0, x0 + cairo_image_surface_get_width(BackBufferSurface.get()),
                            y0 + cairo_image_surface_get_height(BackBufferSurface.get())};
+  const TTiledDrawing::TKey key{RenderStyleOf(*FGFRenderer), R, s};
+  if (!t.Cur || !(t.Cur->Key == key)) t.Restart(key, screen, phase);
+  TTiledDrawing::TLayer& layer = *t.Cur;
 
   const bool comparedAll = t.TrackChanges();
   // The plain rebuild asks the map for every visible cell and draws what it finds; so
@@ -554,7 +559,6 @@ void TGFMapEditor::ComposeTiled(const TWindow& window) {
   };
   // Whole blocks around the window, so that edges are not drawn in slivers.
   t.ScheduleRegion(layer, phase, toBlocks(screen), 0, screen, true, jobs);
-  const bool tilesOnly = jobs.empty();
 
   t.NeededPatches.clear();
   for (TTiledDrawing::TPatchPlan& plan : t.CulledPatches(layer, window, screen, phase)) {
@@ -574,9 +578,6 @@ void TGFMapEditor::ComposeTiled(const TWindow& window) {
   }
 
   const bool async = t.Async();
-  // Where the tiles are there already (drawn ahead, or seen before), the few corrections
-  // along the edges are drawn now, so that the first frame is the exact picture.
-  const bool waitForPatches = async && tilesOnly && !jobs.empty() && t.ScreenTilesComplete(screen, phase);
   // While the window is complete, the ring around it is drawn ahead for scrolling.
   if (async && jobs.empty() && t.ScreenComplete(screen, phase) &&
       std::none_of(t.Jobs.begin(), t.Jobs.end(), [](const auto& job) { return job->Tier != AheadTier; })) {
@@ -585,7 +586,7 @@ void TGFMapEditor::ComposeTiled(const TWindow& window) {
   }
 
   // Without a host the pieces are waited for first; with one they follow the frame.
-  if (!async || waitForPatches) t.Submit(jobs, true);
+  if (!async) t.Submit(jobs);
   t.ComposeLayer(BackBufferSurface.get(), screen, phase);
   {
     // cairo places glyphs by rounding device coordinates, halves to even, so the labels
@@ -607,7 +608,7 @@ void TGFMapEditor::ComposeTiled(const TWindow& window) {
   }
   DrawRowLabels(cr, window);
   cairo_surface_flush(BackBufferSurface.get());
-  if (async && !waitForPatches) t.Submit(jobs);
+  if (async) t.Submit(jobs);
 
   t.Composed = true;
   t.LastWindow = window;

@@ -68,8 +68,10 @@ void TGFMapEditor::TTiledDrawing::ForgetMap(const TGFMap* map) {
   Map = map;
 }
 
-void TGFMapEditor::TTiledDrawing::Restart(const TKey& key) {
-  if (Async() && Cur && Composed) CapturePreview();
+void TGFMapEditor::TTiledDrawing::Restart(const TKey& key, const TDeviceRect& screen, const TPhase& phase) {
+  const auto next = Layers.find(LayerId(key));
+  const bool ready = next != Layers.end() && ScreenTilesComplete(next->second, screen, phase);
+  if (Async() && Cur && Composed && !ready) CapturePreview();
   CancelJobs(false, true);
   NeededPatches.clear();
   std::vector<std::string> gone;

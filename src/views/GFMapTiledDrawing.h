@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -96,7 +97,8 @@ struct TGFMapEditor::TTiledDrawing : std::enable_shared_from_this<TTiledDrawing>
     }
 
     // Calls f(x, y) for every GF whose drawing may touch rect, in the map's drawing order.
-    // The others would leave every pixel of rect as it is.
+    // The others would leave every pixel of rect as it is. An f that answers false stops
+    // the walk.
     template <class F>
     void ForCellsTouching(const TDeviceRect& rect, const TPhase& phase, F&& f) const {
       const double r = R();
@@ -122,19 +124,30 @@ struct TGFMapEditor::TTiledDrawing : std::enable_shared_from_this<TTiledDrawing>
           const TDeviceRect cell = CellRect(x, y, phase);
           if (!cell.Intersects(rect)) continue;
           // Only the GFs on the rectangle's edge need a closer look.
+          const auto call = [&] {
+            if constexpr (std::is_same_v<decltype(f(x, y)), bool>) {
+              return f(x, y);
+            } else {
+              f(x, y);
+              return true;
+            }
+          };
           if (rect.Contains(cell)) {
-            f(x, y);
+            if (!call()) return;
             continue;
           }
           const TDoublePoint o = WorldOrigin(x, y, r);
-          if (FootprintTouches(FootprintParts, o.X * s - phase.X, o.Y * s - phase.Y, s, rect)) f(x, y);
+          if (FootprintTouches(FootprintParts, o.X * s - phase.X, o.Y * s - phase.Y, s, rect) && !call()) return;
         }
       }
     }
 
     bool AnyCellTouching(const TDeviceRect& rect, const TPhase& phase) const {
       bool any = false;
-      ForCellsTouching(rect, phase, [&](int32_t, int32_t) { any = true; });
+      ForCellsTouching(rect, phase, [&](int32_t, int32_t) {
+        any = true;
+        return false;
+      });
       return any;
     }
   };
@@ -254,8 +267,9 @@ struct TGFMapEditor::TTiledDrawing : std::enable_shared_from_this<TTiledDrawing>
   void DropPictures();
   void ForgetMap(const TGFMap* map);
   // Makes the layer of `key` the one shown; the one shown before goes unless it is
-  // drawn ahead, and layers of another style go with it.
-  void Restart(const TKey& key);
+  // drawn ahead, and layers of another style go with it. The old picture is kept as a
+  // preview unless the new one is there for the screen already.
+  void Restart(const TKey& key, const TDeviceRect& screen, const TPhase& phase);
   void CapturePreview();
 
   // --- Changes of the map (GFMapTiledCache.cpp) ---------------------------------
@@ -291,9 +305,9 @@ struct TGFMapEditor::TTiledDrawing : std::enable_shared_from_this<TTiledDrawing>
                       const TDeviceRect& screen, bool createTiles, std::vector<std::shared_ptr<TMapDrawJob>>& jobs);
   std::vector<TPatchPlan> CulledPatches(const TLayer& layer, const TWindow& window, const TDeviceRect& screen,
                                         const TPhase& phase) const;
-  // With a host, the jobs' pictures arrive through its event loop unless `wait` is set;
-  // without one, or waiting, this thread helps and takes them in before returning.
-  void Submit(std::vector<std::shared_ptr<TMapDrawJob>>& jobs, bool wait = false);
+  // With a host, the jobs' pictures arrive through its event loop; without one, this
+  // thread helps and takes them in before returning.
+  void Submit(std::vector<std::shared_ptr<TMapDrawJob>>& jobs);
   void Finish(const std::shared_ptr<TMapDrawJob>& job);
   void ScheduleCleanup();
   void ScheduleRepaint();
@@ -302,5 +316,5 @@ struct TGFMapEditor::TTiledDrawing : std::enable_shared_from_this<TTiledDrawing>
 
   void ComposeLayer(cairo_surface_t* target, const TDeviceRect& screen, const TPhase& phase);
   bool ScreenComplete(const TDeviceRect& screen, const TPhase& phase) const;
-  bool ScreenTilesComplete(const TDeviceRect& screen, const TPhase& phase) const;
+  bool ScreenTilesComplete(const TLayer& layer, const TDeviceRect& screen, const TPhase& phase) const;
 };
