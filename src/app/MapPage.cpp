@@ -45,6 +45,8 @@ void TMapPageForm::FormCreate() {
   EldrienMapEditor->OnMouseLeave = mouseLeave;
   EldrienMapEditor->OnZoomChanged = zoomChanged;
   EldrienMapEditor->OnViewMoved = viewMoved;
+  DrawAhead.Attach(*EldrienMapEditor);
+  DrawAhead.Attach(*StygienMapEditor);
 
   for (TMenuItemState* item : {&LoadIntoGFEditorMenuItem, &Separator1MenuItem, &CutMenuItem, &CopyMenuItem,
                                &PasteMenuItem, &Separator2MenuItem, &MarkMenuItem, &ClearMarksMenuItem,
@@ -95,6 +97,7 @@ void TMapPageForm::FormCreate() {
   SetExportRegionULMenuItem.OnClick = [this](TControlState& sender) { SetExportRegionULMenuItemClick(sender); };
   SetExportRegionLRMenuItem.OnClick = [this](TControlState& sender) { SetExportRegionLRMenuItemClick(sender); };
 
+  DrawAhead.SetShown(&CurrentMapEditor());
   UpdateStatusBar();
 }
 
@@ -151,6 +154,7 @@ void TMapPageForm::SetExportRegionLRMenuItemClick(TControlState&) {
 }
 
 void TMapPageForm::GFMapPageControlChange(TControlState&) {
+  DrawAhead.SetShown(&CurrentMapEditor());
   PointerCell.reset();
   PointerAt.reset();
   UpdateStatusBar();

@@ -11,6 +11,7 @@
 #include "controls/Dialogs.h"
 #include "model/Map.h"
 #include "views/GFMap.h"
+#include "views/GFMapAhead.h"
 #include "views/KFMap.h"
 
 class TMapPageForm {
@@ -66,6 +67,9 @@ class TMapPageForm {
   TGFMap* EldrienMap() const { return FEldrienMap; }
   void SetEldrienMap(TGFMap* map);
 
+  // Draws the overview pictures of both worlds while the program is idle; the host
+  // reports input and ticks its timer.
+  TMapDrawAhead DrawAhead;
   // The two views, owned by the page.
   std::unique_ptr<TGFMapEditor> StygienMapEditor;
   std::unique_ptr<TGFMapEditor> EldrienMapEditor;

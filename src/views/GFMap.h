@@ -24,6 +24,8 @@
 // false stops the export, which then leaves no file behind.
 using TExportProgress = std::function<bool(int64_t done, int64_t total)>;
 
+class TMapDrawAhead;
+
 class TGFMapEditor : public TCairoPaintBox {
  public:
   // 15 mm in points: the GF radius of the PDF and SVG exports.
@@ -89,6 +91,9 @@ class TGFMapEditor : public TCairoPaintBox {
   bool DrawingPending() const;
   // Bytes held by the cached pictures, the GF copies and the buffers.
   int64_t CacheBytes() const;
+  // Draws the overview pictures of both worlds while the program is idle; not owned.
+  // Set by TMapDrawAhead::Attach.
+  TMapDrawAhead* DrawAhead() const { return FDrawAhead; }
   // Stops the worker threads and forgets the work in progress; the next draw starts
   // them again. A host calls it before it goes away; the destructor calls it too.
   void StopDrawing();
@@ -211,10 +216,48 @@ class TGFMapEditor : public TCairoPaintBox {
   static TDoublePoint WorldOrigin(int32_t x, int32_t y, double R) { return GridOffset(x, y + 50, R); }
   // The view's window into the world, centred on the two scroll positions.
   TWindow Window() const;
-  bool IsVisible(const TWindow& window, TDoublePoint origin) const;
+  bool IsVisible(const TWindow& window, TDoublePoint origin) const { return VisibleAt(window, origin, FCellRadius); }
+  // Whether a GF with that origin is drawn in the window at radius R.
+  static bool VisibleAt(const TWindow& window, TDoublePoint origin, double R);
   std::optional<TIntegerPoint> HitCell(double px, double py);
 
   struct TTiledDrawing;
+  friend class TMapDrawAhead;
+
+  // How much pictures drawn ahead are worth when memory is short; the lowest go first.
+  enum EAheadRank : int {
+    AheadRankHalfZoom = 0,
+    AheadRankNone = 1,
+    AheadRankOtherWorld = 2,
+    AheadRankShownWorld = 3,
+  };
+  struct TAheadTarget {
+    double R;
+    int Rank;
+    // Device pixels per logical pixel of the screen the views are on.
+    double Scale = 1;
+  };
+  enum class EAheadStep { Done, Working, Blocked };
+  // Starts drawing pending pieces of the whole world at the target's zoom, in the
+  // style shown, as laid out for a window of the given size (in logical pixels at the
+  // target's scale), with up to `most` jobs
+  // under way. Blocked when memory holds no more of it.
+  EAheadStep DrawAheadStep(const TAheadTarget& target, int width, int height, int most);
+  // The zooms drawn ahead from now on with their worth; the others go.
+  void KeepAhead(const std::vector<TAheadTarget>& targets);
+  void StopDrawingAhead();
+  void AheadJobFinished();
+  // The pictures drawn ahead may need work again (an edit, a style or size change).
+  void AheadStale();
+  void NoteInput();
+  // Whether pieces of the window or of the ring around it are under way.
+  bool ForegroundDrawing() const;
+  // The views whose caches share the limit.
+  std::vector<TGFMapEditor*> CacheSharers();
+  // Frees the pieces of the views worth least, below `belowRank`, until `need` more
+  // bytes fit under the limit; false when they do not.
+  static bool FitCaches(const std::vector<TGFMapEditor*>& views, int64_t need, int belowRank);
+  static bool IsStyleRenderer(const TGFRenderer& renderer);
 
   void ScrollBarChange(TScrollBarState& sender);
   void RecreateBackBuffer();
@@ -276,6 +319,7 @@ class TGFMapEditor : public TCairoPaintBox {
 
   bool FTiledDrawing = true;
   std::shared_ptr<TTiledDrawing> Tiled;
+  TMapDrawAhead* FDrawAhead = nullptr;
   // Middle-button drag: where it started and the scroll positions then.
   bool Dragging = false;
   int DragX = 0;
