@@ -1,7 +1,8 @@
 // The world map view on a 1920 x 1080 window: the plain full rebuild against the tiled
-// drawing (cold picture, frame after an input, warm scroll, one GF changed) per style
-// and zoom, over a typical and a dense world (or the Stygien world of the map data
-// file named by KUV_BENCH_WORLD), and the whole-world multi-page protocol PDF export.
+// drawing (cold picture, frame after an input, warm scroll, one GF changed, overview
+// drawn ahead and the zoom to it) per style and zoom, over a typical and a dense world
+// (or the Stygien world of the map data file named by KUV_BENCH_WORLD), and the
+// whole-world multi-page protocol PDF export.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -18,12 +19,14 @@
 #include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../tests/support/GFFixtures.h"
 #include "files/KUVFile.h"
 #include "render/Renderer.h"
 #include "views/GFMap.h"
+#include "views/GFMapAhead.h"
 
 namespace {
 
@@ -140,6 +143,22 @@ class TBenchHost {
         std::unique_lock lock(Mutex);
         if (Tasks.empty() && view.PictureComplete()) return;
         Posted.wait(lock, [this] { return !Tasks.empty(); });
+        task = std::move(Tasks.front());
+        Tasks.pop_front();
+      }
+      task();
+    }
+  }
+
+  // Runs tasks until `done` holds.
+  void PumpUntil(const std::function<bool()>& done) {
+    for (;;) {
+      std::function<void()> task;
+      {
+        std::unique_lock lock(Mutex);
+        if (Tasks.empty() && done()) return;
+        if (Tasks.empty() && !Posted.wait_for(lock, std::chrono::milliseconds(20), [this] { return !Tasks.empty(); }))
+          continue;
         task = std::move(Tasks.front());
         Tasks.pop_front();
       }
@@ -349,6 +368,125 @@ void Paste(benchmark::State& state, TCase c) {
   if (!view.PictureComplete()) state.SkipWithError("picture not complete");
 }
 
+// A view shown at 100 % with its picture complete, and drawing ahead of one overview
+// zoom of its world, on a clock that the benchmark moves.
+struct TAheadRig {
+  std::chrono::steady_clock::time_point Time{};
+  TBenchHost Host;
+  std::unique_ptr<TGFMapEditor> View;
+  TMapDrawAhead Ahead{[this] { return Time; }};
+
+  TAheadRig(const TCase& c) {
+    View = MakeView(c.World->Get(), c.Style, 64);
+    Host.Attach(*View);
+    Ahead.QuarterRadius = c.R;
+    Ahead.HalfRadius = 0;
+    Ahead.Attach(*View);
+    View->Invalidate();
+    Host.Settle(*View);
+  }
+  ~TAheadRig() {
+    View->StopDrawing();
+    Ahead.Detach(*View);
+  }
+  // From the start of idle time to the overview complete.
+  void DrawAhead() {
+    Time += std::chrono::seconds(1);
+    Ahead.Tick();
+    Host.PumpUntil([this] {
+      if (!Ahead.Running()) Ahead.Tick();
+      return Ahead.Complete();
+    });
+  }
+};
+
+void Ahead(benchmark::State& state, TCase c) {
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      TAheadRig rig(c);
+      state.ResumeTiming();
+      rig.DrawAhead();
+      state.PauseTiming();
+      bytes = rig.Ahead.CacheBytes();
+    }
+    state.ResumeTiming();
+  }
+  state.counters["MB"] = static_cast<double>(bytes) / (1 << 20);
+}
+
+// A zoom to the overview drawn ahead, to the exact picture.
+void ExactAfterAhead(benchmark::State& state, TCase c) {
+  TAheadRig rig(c);
+  rig.DrawAhead();
+  for (auto _ : state) {
+    rig.View->SetCellRadius(c.R);
+    if (!rig.View->PictureComplete()) state.SkipWithError("picture not complete");
+    state.PauseTiming();
+    rig.View->SetCellRadius(64);
+    rig.Host.Settle(*rig.View);
+    rig.DrawAhead();
+    state.ResumeTiming();
+  }
+  state.counters["MB"] = static_cast<double>(rig.Ahead.CacheBytes()) / (1 << 20);
+}
+
+// Both worlds' views as on the map page (here of the same world), the one shown at
+// 100 %: from the start of idle time to every overview drawn (both worlds at 25 %, the
+// one shown at 50 % as far as memory allows). `MB` is what all caches then hold.
+void AheadBoth(benchmark::State& state, TCase c) {
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      TAheadRig rig(c);
+      rig.Ahead.QuarterRadius = 16;
+      rig.Ahead.HalfRadius = 32;
+      auto other = MakeView(c.World->Get(), c.Style, 64);
+      other->SetVisible(false);
+      rig.Host.Attach(*other);
+      rig.Ahead.Attach(*other);
+      rig.Ahead.SetShown(rig.View.get());
+      state.ResumeTiming();
+      rig.DrawAhead();
+      state.PauseTiming();
+      bytes = rig.Ahead.CacheBytes();
+      other->StopDrawing();
+      rig.Ahead.Detach(*other);
+    }
+    state.ResumeTiming();
+  }
+  state.counters["MB"] = static_cast<double>(bytes) / (1 << 20);
+}
+
+// A scroll step at 100 % while the overview is being drawn ahead: the input stops that
+// work and the frame is shown. The median over the iterations in `median_ms`.
+void FrameWhileAhead(benchmark::State& state, TCase c) {
+  TCase quarter = c;
+  quarter.R = 16;
+  TAheadRig rig(quarter);
+  std::vector<double> times;
+  int step = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    rig.Time += std::chrono::seconds(1);
+    rig.Ahead.Tick();
+    if (!rig.Ahead.Running()) state.SkipWithError("nothing drawn ahead");
+    // The workers are well into their jobs.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    TScrollBarState& bar = ++step % 2 ? rig.View->HorzScrollBar : rig.View->VertScrollBar;
+    bar.UserScroll(bar.Position() + (step % 4 < 2 ? 1 : -1) * bar.SmallChange());
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    state.PauseTiming();
+    rig.Host.Settle(*rig.View);
+    state.ResumeTiming();
+  }
+  state.counters["median_ms"] = Median(times);
+}
+
 void Register() {
   const ERenderStyle styles[] = {RenderStyleClassic, RenderStyleSimplified, RenderStyleProtocol};
   const int radii[] = {16, 32, 64, 128};
@@ -377,6 +515,18 @@ void Register() {
         }
         add("BM_MapViewWarmScroll/" + suffix, warm, Iterations(c, 16));
         add("BM_MapViewEdit/" + suffix, edit, Iterations(c, 8));
+        if (R <= 32) {
+          const auto ahead = [c](benchmark::State& s) { Ahead(s, c); };
+          const auto afterAhead = [c](benchmark::State& s) { ExactAfterAhead(s, c); };
+          add("BM_MapViewAhead/" + suffix, ahead, 1);
+          add("BM_MapViewExactAfterAhead/" + suffix, afterAhead, Iterations(c, 8));
+        }
+        if (R == 64) {
+          const auto whileAhead = [c](benchmark::State& s) { FrameWhileAhead(s, c); };
+          add("BM_MapViewFrameWhileAhead/scroll/" + suffix, whileAhead, 16);
+          const auto both = [c](benchmark::State& s) { AheadBoth(s, c); };
+          add("BM_MapViewAheadBothWorlds/" + suffix, both, 1);
+        }
         const auto paste = [c](benchmark::State& s) { Paste(s, c); };
         add("BM_MapViewPaste/" + suffix, paste, Iterations(c, 8));
       }

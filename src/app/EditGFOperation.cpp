@@ -160,17 +160,8 @@ void TMainForm::ShowStep(const TEditStep& step) {
   if (ModulesPageControl.ActivePageIndex() == GFEditorPageIndex && KFEditForm) {
     TGF& gf = map->getElement(p.X, p.Y);
     if (&KFEditForm->KFMapEditor.GF() != &gf) KFEditForm->KFMapEditor.SetGF(gf);
-  } else if (OnMapPage() && MapPageForm) {
-    TGFMapEditor* view = ViewOfPlane(operation.Plane);
-    if (!view) return;
-    const int tab = operation.Plane == 1 ? TMapPageForm::StygienPageIndex : TMapPageForm::EldrienPageIndex;
-    if (MapPageForm->GFMapPageControl.ActivePageIndex() != tab) {
-      MapPageForm->GFMapPageControl.SetActivePageIndex(tab);
-      MarkedGFChanged();
-    }
-    view->SelectCell(p.X, p.Y);
-    view->CenterOn(p.X, p.Y);
-    view->InvalidateMap();
+  } else if (OnMapPage()) {
+    ShowGFOnMap(operation.Plane, p);
   }
 }
 

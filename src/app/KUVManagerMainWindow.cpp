@@ -94,12 +94,57 @@ void TMainForm::BuildControls() {
   for (TMenuItemState* item : {&RenderingKFMenuItem, &RenderingSimplifiedMenuItem, &RenderingProtMenuItem}) {
     RenderingMenu.Add(*item);
     item->ShowCheckRoom = true;
+    item->RadioItem = true;
   }
   RenderingKFMenuItem.SetChecked(true);
   RenderingMenu.SetVisible(false);
   onClick(RenderingKFMenuItem, &TMainForm::RenderingKFMenuItemClick);
   onClick(RenderingSimplifiedMenuItem, &TMainForm::RenderingSimplifiedMenuItemClick);
   onClick(RenderingProtMenuItem, &TMainForm::RenderingProtMenuItemClick);
+
+  // Access keys: each caption as written with '&' before its key's letter. A new item
+  // gets its line here; the letters differ within each menu.
+  const std::pair<TMenuItemState*, const char*> accessKeys[] = {
+      {&FileMenu, "&Datei"},
+      {&ExportAsMenuItem, "&Karte exportieren als"},
+      {&ExportAsPDFMenuItem, "&PDF"},
+      {&ExportAsMultiPagePDFMenuItem, "&Mehrseitiges PDF"},
+      {&ExportAsSVGMenuItem, "&SVG"},
+      {&ExportAsPNGMenuItem, "P&NG"},
+      {&ExportKfMenuItem, "K&f exportieren als"},
+      {&ExportKfSVGMenuItem, "&SVG"},
+      {&ExportKfPNGMenuItem, "&PNG"},
+      {&ExportMarkedGFMenuItem, "&Markierte GF exportieren als"},
+      {&ExportMarkedGFAsKVXMenuItem, "&Austauschdatei"},
+      {&ExportMarkedGFAsPDFMenuItem, "&PDF"},
+      {&ExportMarkedGFAsMultipagePDFMenuItem, "&Mehrseitiges PDF"},
+      {&TakeOverMapMenuItem, "Karte eines Mitspielers &übernehmen …"},
+      {&SaveMenuItem, "&Speichern"},
+      {&QuitMenuItem, "&Beenden"},
+      {&EditMenu, "&Bearbeiten"},
+      {&EditUndoMenuItem, "&Zurücknehmen"},
+      {&EditRedoMenuItem, "&Wiederherstellen"},
+      {&EditCutMenuItem, "&Ausschneiden"},
+      {&EditCopyMenuItem, "&Kopieren"},
+      {&EditPasteMenuItem, "&Einfügen"},
+      {&EditGoToMenuItem, "&Gehe zu …"},
+      {&EditFindMenuItem, "&Suchen …"},
+      {&RenderingMenu, "D&arstellung"},
+      {&RenderingKFMenuItem, "&KF Karte"},
+      {&RenderingSimplifiedMenuItem, "&Vereinfacht"},
+      {&RenderingProtMenuItem, "&Protokoll"},
+  };
+  for (const auto& [item, marked] : accessKeys)
+    if (!item->SetAccessKey(marked)) throw std::logic_error(std::string("No access key in ") + marked);
+
+  // Ctrl+Tab and Ctrl+PgDown step to the next page shown, Ctrl+Shift+Tab and Ctrl+PgUp
+  // to the previous one, wherever the focus is.
+  NextPageAction.ShortCut = "Ctrl+Tab";
+  NextPageAction.AlternateShortCuts = {"Ctrl+PgDown"};
+  NextPageAction.OnExecute = [this](TControlState& sender) { NextPageActionExecute(sender); };
+  PreviousPageAction.ShortCut = "Ctrl+Shift+Tab";
+  PreviousPageAction.AlternateShortCuts = {"Ctrl+PgUp"};
+  PreviousPageAction.OnExecute = [this](TControlState& sender) { PreviousPageActionExecute(sender); };
 
   ExportKfSVGDialog = {"Kf als SVG exportieren", ".svg", "Scalable Vector Graphics (*.svg)|*.svg|Alle Dateien(*.*)|*.*",
                        ""};
@@ -181,7 +226,7 @@ std::string TMainForm::LoadMapDataFile() {
     try {
       WriteMapDataFile();
     } catch (const std::exception& error) {
-      return error.what();
+      return "Die Karte " + FMapDataFilePath + " konnte nicht angelegt werden:\r" + error.what();
     }
     return {};
   }
@@ -196,22 +241,24 @@ std::string TMainForm::LoadMapDataFile() {
 }
 
 std::string TMainForm::KeepUnreadableFile(const std::string& readerMessage, const TRegularFile* source) {
+  // Which file, in German; the reader's own words follow as they are.
+  const std::string told = "Die Karte " + FMapDataFilePath + " konnte nicht gelesen werden:\r" + readerMessage;
   try {
     std::unique_ptr<TRegularFile> opened;
     if (!source) source = (opened = std::make_unique<TRegularFile>(FMapDataFilePath)).get();
     // A copy of a file too large to read could fill the disk.
     if (source->Size() > TKUVMapDataFile::SizeLimit) {
       FAskBeforeReplacing = true;
-      return readerMessage + "\r" + "Von der Datei wird keine Kopie angelegt, denn sie ist größer als " +
+      return told + "\r" + "Von der Datei wird keine Kopie angelegt, denn sie ist größer als " +
              SizeText(TKUVMapDataFile::SizeLimit) + ".\r" + "Bevor sie überschrieben wird, fragt das Programm nach.";
     }
     FUnreadableCopyPath = source->CopyToFreeName(FMapDataFilePath + ".unreadable");
   } catch (const std::exception& e) {
     FAskBeforeReplacing = true;
-    return readerMessage + "\r" + "Von der Datei konnte keine Kopie angelegt werden: " + e.what() + "\r" +
+    return told + "\r" + "Von der Datei konnte keine Kopie angelegt werden: " + e.what() + "\r" +
            "Bevor sie überschrieben wird, fragt das Programm nach.";
   }
-  return readerMessage + "\r" + "Eine Kopie der Datei liegt unter " + FUnreadableCopyPath + ".";
+  return told + "\r" + "Eine Kopie der Datei liegt unter " + FUnreadableCopyPath + ".";
 }
 
 void TMainForm::FormShow() {
@@ -279,7 +326,7 @@ void TMainForm::FormShow() {
     // Set by code: the change handler does not run; the next steps set the menus.
     ModulesPageControl.SetActivePageIndex(GFEditorPageIndex);
     SuspendMapEditActions(true);
-    RemoveEditMenu();
+    ShowEditMenuInBar(false);
   });
 
   if (MapPageForm) {
@@ -315,7 +362,7 @@ void TMainForm::ModulesPageControlChange(TControlState&) {
     case MapPageIndex:
       RenderingMenu.SetVisible(true);
       EditMenu.SetVisible(true);
-      InsertEditMenu();
+      ShowEditMenuInBar(true);
       SuspendMapEditActions(false);
       ExportKfMenuItem.SetEnabled(false);
       ExportAsMenuItem.SetEnabled(true);
@@ -324,7 +371,7 @@ void TMainForm::ModulesPageControlChange(TControlState&) {
     case GFEditorPageIndex:
       RenderingMenu.SetVisible(false);
       EditMenu.SetVisible(false);
-      RemoveEditMenu();
+      ShowEditMenuInBar(false);
       SuspendMapEditActions(true);
       ExportKfMenuItem.SetEnabled(true);
       ExportAsMenuItem.SetEnabled(false);
@@ -333,7 +380,7 @@ void TMainForm::ModulesPageControlChange(TControlState&) {
     case BattleOrderPageIndex:
       RenderingMenu.SetVisible(false);
       EditMenu.SetVisible(false);
-      RemoveEditMenu();
+      ShowEditMenuInBar(false);
       SuspendMapEditActions(true);
       break;
     default:
@@ -346,13 +393,27 @@ void TMainForm::SuspendMapEditActions(bool suspended) {
   UpdateEditItems();
 }
 
-void TMainForm::InsertEditMenu() {
-  if (!MainMenu.Insert(1, EditMenu)) throw std::logic_error("The menu EditMenu is already in the menu bar");
+void TMainForm::ShowEditMenuInBar(bool shown) {
+  // From where the bar stands: a page that leaves "Bearbeiten" out may follow one that
+  // had taken it out already.
+  if (shown)
+    MainMenu.Insert(1, EditMenu);
+  else
+    MainMenu.Remove(EditMenu);
 }
 
-void TMainForm::RemoveEditMenu() {
-  if (!MainMenu.Remove(EditMenu)) throw std::logic_error("The menu EditMenu is not in the menu bar");
+void TMainForm::StepPage(int step) {
+  ModulesPageControl.UserSelectNext(step);
+  // The keys go on to the page shown, as after a click into it.
+  if (ModulesPageControl.ActivePageIndex() == GFEditorPageIndex && KFEditForm)
+    KFEditForm->KFMapEditor.SetFocus();
+  else if (OnMapPage() && CurrentMapEditor())
+    CurrentMapEditor()->SetFocus();
 }
+
+void TMainForm::NextPageActionExecute(TControlState&) { StepPage(1); }
+
+void TMainForm::PreviousPageActionExecute(TControlState&) { StepPage(-1); }
 
 void TMainForm::MapTabSheetShow(TControlState&) {
   if (!MapPageForm) return;
@@ -450,7 +511,12 @@ void TMainForm::ExportAsPNGMenuItemClick(TControlState&) {
 
 void TMainForm::ExportMarkedGFAsKVXMenuItemClick(TControlState&) {
   ExportMap(ExportMarkedGFDialog, [this](const std::string& fileName, const TExportProgress& progress) {
-    return CurrentMapEditor()->ExportMarkedAsExchangeFile(fileName, progress);
+    try {
+      return CurrentMapEditor()->ExportMarkedAsExchangeFile(fileName, progress);
+    } catch (const std::exception& e) {
+      // The writer's own words, after a German line that names the file.
+      throw EKUVException("Die Austauschdatei " + fileName + " konnte nicht geschrieben werden:\r" + e.what());
+    }
   });
 }
 

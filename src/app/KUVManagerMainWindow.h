@@ -108,6 +108,10 @@ class TMainForm {
   TActionState MapEditUndoAction{"MapEditUndoAction", "Zurücknehmen"};
   TActionState MapEditRedoAction{"MapEditRedoAction", "Wiederherstellen"};
 
+  // Keys that step between the pages shown (Ctrl+Tab, Ctrl+PgDown and back), from anywhere.
+  TActionState NextPageAction{"NextPageAction"};
+  TActionState PreviousPageAction{"PreviousPageAction"};
+
   // The save dialogs; each export proposes its own file name.
   TSaveDialogOptions ExportKfSVGDialog;
   TSaveDialogOptions ExportKfPNGDialog;
@@ -216,6 +220,8 @@ class TMainForm {
   // The marks of each world that has positions become those positions; the map page
   // shows a world with marks.
   void MarkGFs(const std::vector<TIntegerPoint>& stygien, const std::vector<TIntegerPoint>& eldrien);
+  void NextPageActionExecute(TControlState& sender);
+  void PreviousPageActionExecute(TControlState& sender);
 
   // Takes back (makes again) the newest step of the history, whichever page made it,
   // and shows the GF it changed on the page that is active.
@@ -258,9 +264,10 @@ class TMainForm {
 
   // Suspends or resumes the edit actions, and disables or enables the items that show them.
   void SuspendMapEditActions(bool suspended);
-  // "Bearbeiten" in and out of the bar; a refused step is a fault of the caller and raises.
-  void InsertEditMenu();
-  void RemoveEditMenu();
+  // Puts "Bearbeiten" into the bar after "Datei", or takes it out, unless it stands so already.
+  void ShowEditMenuInBar(bool shown);
+  // To the next (1) or previous (-1) page shown, and the focus into it.
+  void StepPage(int step);
   void SetRenderingStyle(TMenuItemState& item, ERenderStyle style);
   std::optional<std::string> AskFileName(const TSaveDialogOptions& dialog, const std::string& proposedName);
   void ExportMap(const TSaveDialogOptions& dialog, const TExportRun& run);

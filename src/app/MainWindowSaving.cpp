@@ -88,7 +88,7 @@ void TMainForm::SaveMenuItemClick(TControlState&) {
   try {
     WriteMapDataFile();
   } catch (const std::exception& e) {
-    Dialogs.ShowError(e.what());
+    Dialogs.ShowError("Die Karte " + FMapDataFilePath + " konnte nicht gespeichert werden:\r" + e.what());
   }
 }
 

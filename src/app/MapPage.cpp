@@ -25,6 +25,8 @@ void TMapPageForm::FormCreate() {
   const auto mouseLeave = [this](TCairoPaintBox& sender) { MapViewMouseLeave(sender); };
   // A zoom by Ctrl+wheel shows in the status line as a zoom from the menu does.
   const auto zoomChanged = [this](TGFMapEditor&) { UpdateStatusBar(); };
+  // A scroll, a centring or a zoom brings another GF under a pointer that stood still.
+  const auto viewMoved = [this](TGFMapEditor& view) { MapViewMoved(view); };
   StygienMapEditor = std::make_unique<TGFMapEditor>();
   StygienMapEditor->CenterOn(50, 26);
   StygienMapEditor->PlaneName = "Stygien";
@@ -32,6 +34,7 @@ void TMapPageForm::FormCreate() {
   StygienMapEditor->OnMouseMove = mouseMove;
   StygienMapEditor->OnMouseLeave = mouseLeave;
   StygienMapEditor->OnZoomChanged = zoomChanged;
+  StygienMapEditor->OnViewMoved = viewMoved;
 
   EldrienMapEditor = std::make_unique<TGFMapEditor>();
   EldrienMapEditor->CenterOn(50, 25);
@@ -41,6 +44,9 @@ void TMapPageForm::FormCreate() {
   EldrienMapEditor->OnMouseMove = mouseMove;
   EldrienMapEditor->OnMouseLeave = mouseLeave;
   EldrienMapEditor->OnZoomChanged = zoomChanged;
+  EldrienMapEditor->OnViewMoved = viewMoved;
+  DrawAhead.Attach(*EldrienMapEditor);
+  DrawAhead.Attach(*StygienMapEditor);
 
   for (TMenuItemState* item : {&LoadIntoGFEditorMenuItem, &Separator1MenuItem, &CutMenuItem, &CopyMenuItem,
                                &PasteMenuItem, &Separator2MenuItem, &MarkMenuItem, &ClearMarksMenuItem,
@@ -55,6 +61,28 @@ void TMapPageForm::FormCreate() {
   SetExportRegionMenuItem.Add(SetExportRegionLRMenuItem);
   SetExportRegionULMenuItem.ShowCheckRoom = true;
   SetExportRegionLRMenuItem.ShowCheckRoom = true;
+  // The keys of "Bearbeiten", shown here too; they act through the main window's actions.
+  CutMenuItem.ShortCut = "Ctrl+X";
+  CopyMenuItem.ShortCut = "Ctrl+C";
+  PasteMenuItem.ShortCut = "Ctrl+V";
+  GoToMenuItem.ShortCut = "Ctrl+G";
+
+  // Access keys: each caption as written with '&' before its key's letter.
+  const std::pair<TMenuItemState*, const char*> accessKeys[] = {
+      {&LoadIntoGFEditorMenuItem, "&Im GF-Edior öffnen"},
+      {&CutMenuItem, "&Ausschneiden"},
+      {&CopyMenuItem, "&Kopieren"},
+      {&PasteMenuItem, "&Einfügen"},
+      {&MarkMenuItem, "&Markieren"},
+      {&ClearMarksMenuItem, "A&lle Markierungen löschen"},
+      {&GoToMenuItem, "&Gehe zu …"},
+      {&CenterGFMenuItem, "&Zentrieren"},
+      {&ZoomMenuItem, "Z&oom"},
+      {&SetExportRegionMenuItem, "E&xportbereich festlegen"},
+      {&SetExportRegionULMenuItem, "&Linke Obere Ecke"},
+      {&SetExportRegionLRMenuItem, "&Rechte Untere Ecke"},
+  };
+  for (const auto& [item, marked] : accessKeys) item->SetAccessKey(marked);
 
   LoadIntoGFEditorMenuItem.OnClick = [this](TControlState& sender) { LoadIntoGFEditorMenuItemClick(sender); };
   CutMenuItem.OnClick = [this](TControlState&) { RunAction(CutAction); };
@@ -69,6 +97,7 @@ void TMapPageForm::FormCreate() {
   SetExportRegionULMenuItem.OnClick = [this](TControlState& sender) { SetExportRegionULMenuItemClick(sender); };
   SetExportRegionLRMenuItem.OnClick = [this](TControlState& sender) { SetExportRegionLRMenuItemClick(sender); };
 
+  DrawAhead.SetShown(&CurrentMapEditor());
   UpdateStatusBar();
 }
 
@@ -111,8 +140,6 @@ void TMapPageForm::CenterGFMenuItemClick(TControlState&) {
 
 void TMapPageForm::ZoomMenuItemClick(TControlState& sender) {
   CurrentMapEditor().SetCellRadius(sender.Tag() / 100.0 * FullZoomRadius);
-  // The map moved under the pointer; its next move tells where it is.
-  PointerCell.reset();
   UpdateStatusBar();
 }
 
@@ -127,7 +154,9 @@ void TMapPageForm::SetExportRegionLRMenuItemClick(TControlState&) {
 }
 
 void TMapPageForm::GFMapPageControlChange(TControlState&) {
+  DrawAhead.SetShown(&CurrentMapEditor());
   PointerCell.reset();
+  PointerAt.reset();
   UpdateStatusBar();
   if (OnWorldTabChange) OnWorldTabChange(*this);
 }
@@ -135,6 +164,7 @@ void TMapPageForm::GFMapPageControlChange(TControlState&) {
 void TMapPageForm::MapViewMouseMove(TCairoPaintBox& sender, TShiftState, int x, int y) {
   auto& view = static_cast<TGFMapEditor&>(sender);
   PointerView = &view;
+  PointerAt = TIntegerPoint{x, y};
   PointerCell = GFUnder(view, x, y);
   UpdateStatusBar();
 }
@@ -142,6 +172,13 @@ void TMapPageForm::MapViewMouseMove(TCairoPaintBox& sender, TShiftState, int x, 
 void TMapPageForm::MapViewMouseLeave(TCairoPaintBox& sender) {
   if (PointerView != &sender) return;
   PointerCell.reset();
+  PointerAt.reset();
+  UpdateStatusBar();
+}
+
+void TMapPageForm::MapViewMoved(TGFMapEditor& view) {
+  if (PointerView != &view || !PointerAt) return;
+  PointerCell = GFUnder(view, PointerAt->X, PointerAt->Y);
   UpdateStatusBar();
 }
 

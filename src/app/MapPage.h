@@ -11,6 +11,7 @@
 #include "controls/Dialogs.h"
 #include "model/Map.h"
 #include "views/GFMap.h"
+#include "views/GFMapAhead.h"
 #include "views/KFMap.h"
 
 class TMapPageForm {
@@ -66,6 +67,9 @@ class TMapPageForm {
   TGFMap* EldrienMap() const { return FEldrienMap; }
   void SetEldrienMap(TGFMap* map);
 
+  // Draws the overview pictures of both worlds while the program is idle; the host
+  // reports input and ticks its timer.
+  TMapDrawAhead DrawAhead;
   // The two views, owned by the page.
   std::unique_ptr<TGFMapEditor> StygienMapEditor;
   std::unique_ptr<TGFMapEditor> EldrienMapEditor;
@@ -104,6 +108,8 @@ class TMapPageForm {
   // The pointer moved over a view, or left it; the status line follows.
   void MapViewMouseMove(TCairoPaintBox& sender, TShiftState shift, int x, int y);
   void MapViewMouseLeave(TCairoPaintBox& sender);
+  // The view scrolled or zoomed: the status line shows the GF now under a pointer that stood still.
+  void MapViewMoved(TGFMapEditor& view);
 
   // The zoom of a view in percent, 100 at a GF radius of 64.
   static int ZoomPercent(const TGFMapEditor& view);
@@ -119,5 +125,6 @@ class TMapPageForm {
   TGFMap* FEldrienMap = nullptr;
   // Where the pointer was last seen over a GF, and on which view.
   const TGFMapEditor* PointerView = nullptr;
+  std::optional<TIntegerPoint> PointerAt;
   std::optional<TIntegerPoint> PointerCell;
 };

@@ -80,7 +80,8 @@ void TKuvManagerSetting::ReadSettings() {
     const int32_t x = Storage->ReadInteger(keyX, fallback.X);
     const int32_t y = Storage->ReadInteger(keyY, fallback.Y);
     view.SelectCell(x, y);
-    view.CenterOn(x, y);
+    // On the selection as clamped into the grid: a row past the last would centre a blank.
+    view.CenterOn(view.SelectedCell().X, view.SelectedCell().Y);
   };
   start(*StygienMapEditor, "StygienX", "StygienY", StygienDefault);
   start(*EldrienMapEditor, "EldrienX", "EldrienY", EldrienDefault);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -367,14 +368,17 @@ class TListViewState : public TControlState {
     Set(FSelected, index);
   }
 
-  // The user selected a row: OnSelectItem runs for the row that became selected.
+  // The user selected a row: OnSelectItem runs for the row that became selected, and
+  // OnSelectionCleared when the user left no row selected where one was.
   void Select(int index) {
     if (!Usable()) return;
     const int before = FSelected;
     SetSelected(index);
     if (FSelected >= 0 && FSelected != before && OnSelectItem) OnSelectItem(*this, FSelected);
+    if (FSelected < 0 && before >= 0 && OnSelectionCleared) OnSelectionCleared(*this);
   }
   std::function<void(TListViewState& sender, int index)> OnSelectItem;
+  std::function<void(TListViewState& sender)> OnSelectionCleared;
 
   // The rows are to be drawn again (their data changed, not their number).
   void Repaint() { RowsChanged(); }
@@ -428,8 +432,19 @@ class TMenuItemState : public TLabelState {
   void SetChecked(bool checked) { Set(FChecked, checked); }
   // A click flips the check mark before OnClick runs.
   bool AutoCheck = false;
-  // Keeps room for a check mark even when none is shown.
+  // Keeps room for a check mark even when none is shown; the item is no toggle.
   bool ShowCheckRoom = false;
+  // One of the exclusive group of its menu: shows a radio mark, not a check box.
+  bool RadioItem = false;
+
+  // The access key: the byte offset of its letter in the caption, -1 for none. The
+  // binding marks it, so that Alt and the letter (or the letter in the open menu)
+  // choose the item; the caption itself stays as it is.
+  int AccessKeyIndex = -1;
+  // Takes the access key from the caption written with '&' before the key's letter
+  // ("D&arstellung"; "&&" for a '&' of the caption). False, and no key, when the text
+  // is not the caption so marked.
+  bool SetAccessKey(std::string_view marked);
 
   // "Ctrl+Q"; empty for none.
   std::string ShortCut;
@@ -455,6 +470,28 @@ class TMenuItemState : public TLabelState {
   bool FChecked = false;
 };
 using TPopupMenuState = TMenuItemState;
+
+inline bool TMenuItemState::SetAccessKey(std::string_view marked) {
+  // "&&" stands for a '&' of the caption; one single '&' marks the key.
+  std::string plain;
+  int key = -1;
+  bool valid = true;
+  for (size_t i = 0; i < marked.size(); ++i) {
+    if (marked[i] != '&') {
+      plain += marked[i];
+    } else if (i + 1 < marked.size() && marked[i + 1] == '&') {
+      plain += '&';
+      ++i;
+    } else {
+      valid = valid && key < 0 && i + 1 < marked.size();
+      key = static_cast<int>(plain.size());
+    }
+  }
+  valid = valid && key >= 0 && plain == Caption();
+  AccessKeyIndex = valid ? key : -1;
+  Changed();
+  return valid;
+}
 
 inline bool TMenuItemState::Contains(const TMenuItemState& item) const {
   for (const TMenuItemState* i : Items)
@@ -508,11 +545,29 @@ class TPageControlState : public TControlState {
     SetActivePageIndex(index);
     if (OnChange) OnChange(*this);
   }
+  // The user steps to the next (step 1) or previous (step -1) page whose tab shows,
+  // round from the last to the first: OnChange runs as for UserSelect.
+  void UserSelectNext(int step);
   TNotifyHandler OnChange;
 
  private:
   int FActive = -1;
 };
+
+inline void TPageControlState::UserSelectNext(int step) {
+  const int count = static_cast<int>(Pages.size());
+  if (count == 0 || step == 0) return;
+  step = step > 0 ? 1 : -1;
+  int index = FActive < 0 ? (step > 0 ? -1 : count) : FActive;
+  for (int tried = 0; tried < count; ++tried) {
+    index = (index + step + count) % count;
+    if (index == FActive) return;
+    if (Pages[static_cast<size_t>(index)]->Visible()) {
+      UserSelect(index);
+      return;
+    }
+  }
+}
 
 // A radio group: captioned items of which one is selected.
 class TRadioGroupState : public TLabelState {
@@ -545,6 +600,8 @@ class TActionState : public TLabelState {
   using TLabelState::TLabelState;
 
   std::string ShortCut;
+  // Further keys that run the action ("Ctrl+PgDown" beside "Ctrl+Tab").
+  std::vector<std::string> AlternateShortCuts;
   // Runs OnExecute unless the action or its list is disabled or suspended.
   bool Execute() {
     if (!Usable()) return false;

@@ -376,6 +376,15 @@ void TKFEditForm::BuildKFMapPopupMenu() {
                                &FillPlainMenuItem, &FillHighlandMenuItem, &FillRockyMenuItem, &FillMountainMenuItem})
     Register(FillMenuItem.Add(*item), &FillMenuItem);
   Register(KFMapPopupMenu.Add(GFDeleteMenuItem), &KFMapPopupMenu);
+
+  // Access keys of the menu's first level: each caption with '&' before its key's letter.
+  const std::pair<TMenuItemState*, const char*> accessKeys[] = {
+      {&KFMapUndoMenuItem, "&Rückgängig"},       {&KFMapRedoMenuItem, "&Wiederherstellen"},
+      {&KFMapTerrainMenuItem, "&Gelände"},       {&KFMapHZMenuItem, "&Handelszentrum"},
+      {&KFMapBuildingMenuItem, "Ge&bäude"},      {&KFMapSpecialBuildingMenuItem, "&Spezialgebäude"},
+      {&FillMenuItem, "GF &füllen mit"},         {&GFDeleteMenuItem, "GF &löschen"},
+  };
+  for (const auto& [item, marked] : accessKeys) item->SetAccessKey(marked);
 }
 
 TControlState* TKFEditForm::FindControl(std::string_view name) const {
@@ -486,6 +495,9 @@ void TKFEditForm::FormCreate() {
   GFTradeCenterPotentialCheckBox.OnClick = Edit(&TKFEditForm::GFTradeCenterPotentialCheckBoxClick);
   GFTradeCenterListView.OnSelectItem = [this](TListViewState& sender, int index) {
     GFTradeCenterListViewSelectItem(sender, index);
+  };
+  GFTradeCenterListView.OnSelectionCleared = [this](TListViewState& sender) {
+    GFTradeCenterListViewSelectionCleared(sender);
   };
   GFTradeCenterListPopupMenu.OnPopup = bind(&TKFEditForm::GFTradeCenterListPopupMenuPopup);
   GFTradeCenterAddEntryMenuItem.OnClick = Edit(&TKFEditForm::GFTradeCenterAddEntryMenuItemClick);

@@ -463,6 +463,8 @@ class TKFEditForm {
   void GFTradeCenterPotentialCheckBoxClick(TControlState& sender);
   TTradeCenterRowDrawing GFTradeCenterListViewDrawItem(int row, bool selected) const;
   void GFTradeCenterListViewSelectItem(TListViewState& sender, int index);
+  // The user left no row selected: no entry is current, the entry controls clear and lock.
+  void GFTradeCenterListViewSelectionCleared(TListViewState& sender);
   void GFTradeCenterListPopupMenuPopup(TControlState& sender);
   void GFTradeCenterAddEntryMenuItemClick(TControlState& sender);
   void GFTradeCenterRemoveEntryMenuItemClick(TControlState& sender);
@@ -553,11 +555,14 @@ class TKFEditForm {
   void LoadOwners();
   void RebuildTradeCenterRows();
   void DisableTradeCenterControls();
+  // No entry current: the entry controls show nothing and are locked until a row is selected.
+  void ClearTradeCenterControls();
+  void EnableTradeCenterControls();
   // The entry controls show entry `index`; their enabled states stay.
   void ShowTradeCenterInfo(int index);
   // Row `index` selected and current, the entry controls enabled as after loading a GF.
   void ShowFirstTradeCenterInfo(int index);
-  // Entry `index` current and shown as selecting its row shows it.
+  // Entry `index` current and shown, its controls enabled, as selecting its row shows it.
   void ShowSelectedTradeCenterInfo(int index);
   // The current entry, or null when there is none.
   TGFTradeCenterInfo* CurrentTradeCenterEntry();

@@ -56,10 +56,7 @@ void TKFEditForm::LoadTradeCenterEntries() {
   RebuildTradeCenterRows();
   if (GF().TradeCenters.empty()) {
     CurrentTradeCenterInfo = -1;
-    DisableTradeCenterControls();
-    GFTradeCenterCombo.SetItemIndex(0);
-    GFTradeCenterKFEdit.SetText("");
-    GFTradeCenterPotentialCheckBox.SetChecked(false);
+    ClearTradeCenterControls();
   } else {
     ShowFirstTradeCenterInfo(0);
   }
@@ -89,6 +86,20 @@ void TKFEditForm::DisableTradeCenterControls() {
   GFTradeCenterPotentialCheckBox.SetEnabled(false);
 }
 
+void TKFEditForm::ClearTradeCenterControls() {
+  DisableTradeCenterControls();
+  GFTradeCenterCombo.SetItemIndex(0);
+  GFTradeCenterKFEdit.SetText("");
+  GFTradeCenterPotentialCheckBox.SetChecked(false);
+}
+
+void TKFEditForm::EnableTradeCenterControls() {
+  GFTradeCenterCombo.SetEnabled(true);
+  GFTradeCenterCombo.SetColor(EControlColor::Default);
+  GFTradeCenterKFEdit.SetEnabled(true);
+  GFTradeCenterKFEdit.SetColor(EControlColor::Default);
+}
+
 void TKFEditForm::ShowTradeCenterInfo(int index) {
   const TGFTradeCenterInfo& entry = GF().TradeCenters.at(static_cast<size_t>(index));
   if (const int item = TradeCenterItemOfCode(entry.TradeCenterType); item >= 0) GFTradeCenterCombo.SetItemIndex(item);
@@ -99,10 +110,7 @@ void TKFEditForm::ShowTradeCenterInfo(int index) {
 void TKFEditForm::ShowFirstTradeCenterInfo(int index) {
   GFTradeCenterListView.SetSelected(index);
   CurrentTradeCenterInfo = index;
-  GFTradeCenterCombo.SetEnabled(true);
-  GFTradeCenterCombo.SetColor(EControlColor::Default);
-  GFTradeCenterKFEdit.SetEnabled(true);
-  GFTradeCenterKFEdit.SetColor(EControlColor::Default);
+  EnableTradeCenterControls();
   GFTradeCenterPotentialCheckBox.SetEnabled(true);
   ShowTradeCenterInfo(index);
 }
@@ -110,6 +118,8 @@ void TKFEditForm::ShowFirstTradeCenterInfo(int index) {
 void TKFEditForm::ShowSelectedTradeCenterInfo(int index) {
   CurrentTradeCenterInfo = index;
   ShowTradeCenterInfo(index);
+  // Locked while no row was selected; a selected row opens them again.
+  EnableTradeCenterControls();
   GFTradeCenterPotentialCheckBox.SetEnabled(GF().TradeCenters[static_cast<size_t>(index)].KF >= 1);
 }
 
@@ -122,16 +132,25 @@ TGFTradeCenterInfo* TKFEditForm::CurrentTradeCenterEntry() {
 void TKFEditForm::UpdateGFTradeCenterInfos() {
   RebuildTradeCenterRows();
   if (GFTradeCenterListView.RowCount() == 0) return;
-  if (CurrentTradeCenterEntry())
+  if (CurrentTradeCenterEntry()) {
+    // The row of the entry shown stays selected: the controls never show an entry
+    // whose row is not.
+    GFTradeCenterListView.SetSelected(CurrentTradeCenterInfo);
     ShowTradeCenterInfo(CurrentTradeCenterInfo);
-  else
-    // The first entry of a GF that had none is shown as loading a GF shows it.
+  } else {
+    // The first entry of a GF that had none current is shown as loading a GF shows it.
     ShowFirstTradeCenterInfo(0);
+  }
 }
 
 void TKFEditForm::GFTradeCenterListViewSelectItem(TListViewState&, int index) {
   if (index < 0 || index >= static_cast<int>(GF().TradeCenters.size())) return;
   ShowSelectedTradeCenterInfo(index);
+}
+
+void TKFEditForm::GFTradeCenterListViewSelectionCleared(TListViewState&) {
+  CurrentTradeCenterInfo = -1;
+  ClearTradeCenterControls();
 }
 
 void TKFEditForm::GFTradeCenterComboChange(TControlState&) {
@@ -202,9 +221,11 @@ void TKFEditForm::GFTradeCenterRemoveEntryMenuItemClick(TControlState&) {
   GFTradeCenterListView.SetSelected(i - 1);
   CurrentTradeCenterInfo = GFTradeCenterListView.Selected();
   // The entry controls follow the new selection, so they never show a removed entry
-  // that the next edit would write into another one.
-  if (CurrentTradeCenterInfo >= 0) ShowSelectedTradeCenterInfo(CurrentTradeCenterInfo);
-  if (GFTradeCenterListView.RowCount() == 0) DisableTradeCenterControls();
+  // that the next edit would write into another one; with no row selected they lock.
+  if (CurrentTradeCenterInfo >= 0)
+    ShowSelectedTradeCenterInfo(CurrentTradeCenterInfo);
+  else
+    ClearTradeCenterControls();
 }
 
 TComboRowDrawing TKFEditForm::GFTradeCenterComboDrawItem(int index, bool selected) const {
@@ -236,6 +257,13 @@ void TKFEditForm::OwnerListViewSelectItem(TListViewState& sender, int index) {
 
 void TKFEditForm::OwnerEditEditingDone(TControlState&) {
   if (CurrentOwner < 0) return;
+  // No owner without a name: the field shows the current owner again.
+  if (OwnerEdit.Text().find_first_not_of(" \t\r\n") == std::string::npos) {
+    const TGFOwnerList& owners = GF().Owners;
+    OwnerEdit.SetText(CurrentOwner < static_cast<int>(owners.size()) ? owners[static_cast<size_t>(CurrentOwner)]->Name
+                                                                      : std::string());
+    return;
+  }
   auto owner = std::make_shared<TGFOwner>(TGFOwner{OwnerEdit.Text()});
   const int i = GFOwnerList ? GFOwnerList->AddUnique(owner) : -1;
   TGFOwnerList& owners = GF().Owners;

@@ -7,12 +7,14 @@
 #include "app/Application.h"
 #include "controls/CairoPtr.h"
 #include "qt/QtGuard.h"
+#include "qt/QtLanguage.h"
 #include "render/AppIcon.h"
 
 QtApplication::QtApplication(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(QString::fromUtf8(TApplication::Title));
   setDesktopFileName(QStringLiteral("kuvmanager"));
   setWindowIcon(KuvManagerIcon());
+  UseGermanLanguage(*this);
 }
 
 bool QtApplication::notify(QObject* receiver, QEvent* event) {

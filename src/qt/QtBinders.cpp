@@ -3,10 +3,12 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QActionGroup>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCollator>
 #include <QComboBox>
+#include <QCompleter>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -120,6 +122,19 @@ QString JoinLines(const std::vector<std::string>& lines) {
 }  // namespace
 
 QColor InactiveCaptionTextColor() { return QColor(212, 208, 200); }
+
+QString MenuText(const TMenuItemState& item) {
+  const std::string& caption = item.Caption();
+  std::string text;
+  text.reserve(caption.size() + 4);
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (static_cast<int>(i) == item.AccessKeyIndex) text += '&';
+    // A '&' of the caption is a character, not a mark.
+    if (caption[i] == '&') text += '&';
+    text += caption[i];
+  }
+  return FromUtf8(text);
+}
 
 void BindControl(TControlState& state, QWidget* widget, bool mirrorVisible) {
   Attach(state, widget, [](TControlState&, QWidget*) {}, mirrorVisible);
@@ -329,15 +344,26 @@ void BindCombo(TComboState& state, QComboBox* combo, TComboDecorator decorate) {
   });
   if (state.Editable && combo->lineEdit()) {
     QLineEdit* edit = combo->lineEdit();
+    // Completed only to a name as it is written: what the field shows is what it stores.
+    if (QCompleter* completer = combo->completer()) completer->setCaseSensitivity(Qt::CaseSensitive);
     QObject::connect(edit, &QLineEdit::textEdited, combo, [life, &state](const QString& text) {
       Forward(life, state, [&](TComboState& s) { s.UserSetText(ToUtf8(text)); });
     });
-    QObject::connect(edit, &QLineEdit::returnPressed, combo,
-                     [life, &state] { Forward(life, state, [](TComboState& s) { s.EditingDone(); }); });
-    new TEventHook(edit, [life, &state, guard](QEvent* event) {
-      // Leaving the field ends editing, but not when the focus goes to the combo's own list.
+    // Ending the edit takes the text as the field shows it, with an inline completion
+    // that no keystroke typed.
+    QPointer<QLineEdit> field(edit);
+    const auto done = [life, &state, field] {
+      Forward(life, state, [&](TComboState& s) {
+        if (field && ToUtf8(field->text()) != s.Text()) s.UserSetText(ToUtf8(field->text()));
+        s.EditingDone();
+      });
+    };
+    QObject::connect(edit, &QLineEdit::returnPressed, combo, done);
+    // Leaving the field ends editing, but not when the focus goes to the combo's own
+    // list. The combo holds the focus for its edit, so the combo hears of it.
+    new TEventHook(combo, [guard, done](QEvent* event) {
       if (event->type() != QEvent::FocusOut || !guard || guard->view()->isVisible()) return;
-      Forward(life, state, [](TComboState& s) { s.EditingDone(); });
+      done();
     });
   }
 }
@@ -469,33 +495,61 @@ void BindRadioGroup(TRadioGroupState& state, QGroupBox* box) {
 
 namespace {
 
+QList<QKeySequence> KeySequences(const std::string& shortCut, const std::vector<std::string>& alternates) {
+  QList<QKeySequence> keys;
+  if (!shortCut.empty()) keys << QKeySequence(QString::fromStdString(shortCut), QKeySequence::PortableText);
+  for (const std::string& key : alternates)
+    keys << QKeySequence(QString::fromStdString(key), QKeySequence::PortableText);
+  return keys;
+}
+
+// An empty picture as large as a menu's icons: the item keeps the room of a mark
+// without showing a box that never ticks.
+QIcon MarkRoomIcon() {
+  static const QIcon icon = [] {
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    return QIcon(blank);
+  }();
+  return icon;
+}
+
 void MirrorMenuItem(TMenuItemState& s, QAction* a) {
   // A separator's "-" is no text: styles that title separators would show it.
-  a->setText(s.IsSeparator() ? QString() : FromUtf8(s.Caption()));
+  a->setText(s.IsSeparator() ? QString() : MenuText(s));
   a->setSeparator(s.IsSeparator());
   a->setEnabled(s.Enabled());
   a->setVisible(s.Visible());
   a->setToolTip(FromUtf8(s.Hint()));
-  a->setCheckable(s.AutoCheck || s.ShowCheckRoom || s.Checked());
-  a->setChecked(s.Checked());
-  QList<QKeySequence> keys;
-  if (!s.ShortCut.empty()) keys << QKeySequence(QString::fromStdString(s.ShortCut), QKeySequence::PortableText);
-  for (const std::string& key : s.AlternateShortCuts)
-    keys << QKeySequence(QString::fromStdString(key), QKeySequence::PortableText);
-  a->setShortcuts(keys);
+  const bool checkable = s.AutoCheck || s.RadioItem || s.Checked();
+  a->setCheckable(checkable);
+  // An item of an exclusive group is checked where the group hears of it (below).
+  if (!a->actionGroup()) a->setChecked(s.Checked());
+  if (s.ShowCheckRoom && !checkable && s.ImageIndex < 0) a->setIcon(MarkRoomIcon());
+  a->setShortcuts(KeySequences(s.ShortCut, s.AlternateShortCuts));
 }
 
 // The actions made for a menu's items, kept so that an item taken out and put back
 // in shows its own action again.
 using TActionCache = std::map<TMenuItemState*, QPointer<QAction>>;
 
-// Lays out the actions of a menu in the order of its items.
+// Lays out the actions of a menu in the order of its items; its radio items form one
+// exclusive group.
 void FillMenu(TMenuItemState& menu, QWidget* target, const TMenuIconProvider& icons, TActionCache& cache) {
   for (QAction* action : target->actions()) target->removeAction(action);
+  const QString groupName = QStringLiteral("RadioItems");
+  auto* group = target->findChild<QActionGroup*>(groupName, Qt::FindDirectChildrenOnly);
   for (TMenuItemState* item : menu.Items) {
     QPointer<QAction>& action = cache[item];
     if (!action) action = CreateMenuAction(*item, target, icons);
     target->addAction(action);
+    if (!item->RadioItem) continue;
+    if (!group) {
+      group = new QActionGroup(target);
+      group->setObjectName(groupName);
+      group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    }
+    group->addAction(action);
   }
 }
 
@@ -504,7 +558,7 @@ void FillMenu(TMenuItemState& menu, QWidget* target, const TMenuIconProvider& ic
 QAction* CreateMenuAction(TMenuItemState& item, QWidget* owner, TMenuIconProvider icons) {
   QAction* action = nullptr;
   if (!item.Items.empty() || item.OnPopup) {
-    auto* sub = new QMenu(FromUtf8(item.Caption()), owner);
+    auto* sub = new QMenu(MenuText(item), owner);
     BindMenu(item, sub, icons);
     action = sub->menuAction();
   } else {
@@ -513,9 +567,14 @@ QAction* CreateMenuAction(TMenuItemState& item, QWidget* owner, TMenuIconProvide
     QPointer<QAction> guard(action);
     const auto mirror = [&item, guard, icons] {
       if (!guard) return;
-      const QSignalBlocker blocker(guard.data());
-      MirrorMenuItem(item, guard.data());
-      if (icons && item.ImageIndex >= 0) guard->setIcon(icons(item));
+      {
+        const QSignalBlocker blocker(guard.data());
+        MirrorMenuItem(item, guard.data());
+        if (icons && item.ImageIndex >= 0) guard->setIcon(icons(item));
+      }
+      // The group follows the check marks through the action's signals; a check mark
+      // set here triggers nothing.
+      if (guard->actionGroup()) guard->setChecked(item.Checked());
     };
     item.OnStateChanged = [mirror](TControlState&) { mirror(); };
     mirror();
@@ -543,7 +602,7 @@ void BindMenu(TMenuItemState& menu, QMenu* qmenu, TMenuIconProvider icons) {
       FillMenu(menu, guard.data(), icons, *cache);
     }
     QAction* self = guard->menuAction();
-    self->setText(FromUtf8(menu.Caption()));
+    self->setText(MenuText(menu));
     self->setEnabled(menu.Enabled());
     self->setVisible(menu.Visible());
     if (icons && menu.ImageIndex >= 0) self->setIcon(icons(menu));
@@ -582,7 +641,7 @@ void BindAction(TActionState& state, QAction* action) {
   const auto mirror = [&state, guard] {
     if (!guard) return;
     guard->setText(FromUtf8(state.Caption()));
-    guard->setShortcut(QKeySequence(QString::fromStdString(state.ShortCut), QKeySequence::PortableText));
+    guard->setShortcuts(KeySequences(state.ShortCut, state.AlternateShortCuts));
     guard->setEnabled(state.Usable());
   };
   state.OnStateChanged = [mirror](TControlState&) { mirror(); };

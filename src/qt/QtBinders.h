@@ -72,5 +72,9 @@ void BindMenuBar(TMenuItemState& mainMenu, QMenuBar* bar, TMenuIconProvider icon
 QAction* CreateMenuAction(TMenuItemState& item, QWidget* owner, TMenuIconProvider icons = {});
 void BindAction(TActionState& state, QAction* action);
 
+// A menu item's caption as a Qt action's text: its access key marked with '&', a '&'
+// of the caption doubled.
+QString MenuText(const TMenuItemState& item);
+
 // The colour a control is painted in for EControlColor::InactiveCaptionText.
 QColor InactiveCaptionTextColor();

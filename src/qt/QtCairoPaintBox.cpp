@@ -2,6 +2,7 @@
 #include "qt/QtCairoPaintBox.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QGridLayout>
 #include <QImage>
 #include <QKeyEvent>
@@ -108,6 +109,8 @@ void QtCairoPaintBox::paintEvent(QPaintEvent*) {
   QImage scaled = image;
   scaled.setDevicePixelRatio(PaintBox->DeviceScale());
   painter.drawImage(QPointF(0, 0), scaled);
+  // Where the keys go must show: the box that has the focus wears a frame.
+  if (hasFocus()) PaintFocusFrame(painter, rect(), palette());
 }
 
 void QtCairoPaintBox::resizeEvent(QResizeEvent* event) {
@@ -175,6 +178,15 @@ void QtCairoPaintBox::mouseMoveEvent(QMouseEvent* event) {
   event->accept();
 }
 
+void QtCairoPaintBox::enterEvent(QEnterEvent* event) {
+  // Coming back from a menu over the box: where the pointer is counts as a move there.
+  if (PaintBox) {
+    const QPoint p = event->position().toPoint();
+    Guarded([&] { PaintBox->MouseMove(ShiftState(event->modifiers(), QGuiApplication::mouseButtons()), p.x(), p.y()); });
+  }
+  QWidget::enterEvent(event);
+}
+
 void QtCairoPaintBox::leaveEvent(QEvent* event) {
   if (PaintBox) Guarded([&] { PaintBox->MouseLeave(); });
   QWidget::leaveEvent(event);
@@ -227,11 +239,24 @@ void QtCairoPaintBox::keyPressEvent(QKeyEvent* event) {
 void QtCairoPaintBox::focusInEvent(QFocusEvent* event) {
   if (PaintBox) PaintBox->SetFocused(true);
   QWidget::focusInEvent(event);
+  update();
 }
 
 void QtCairoPaintBox::focusOutEvent(QFocusEvent* event) {
   if (PaintBox) PaintBox->SetFocused(false);
   QWidget::focusOutEvent(event);
+  update();
+}
+
+void PaintFocusFrame(QPainter& painter, const QRect& area, const QPalette& palette) {
+  constexpr int width = 2;
+  painter.save();
+  QPen pen(palette.color(QPalette::Active, QPalette::Highlight), width);
+  pen.setJoinStyle(Qt::MiterJoin);
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(QRectF(area).adjusted(width / 2.0, width / 2.0, -width / 2.0, -width / 2.0));
+  painter.restore();
 }
 
 bool QtCairoPaintBox::event(QEvent* event) {

@@ -8,6 +8,7 @@
 #include "controls/Keys.h"
 
 class TCairoPaintBox;
+class QPainter;
 class QScrollBar;
 class TScrollBarState;
 
@@ -33,6 +34,7 @@ class QtCairoPaintBox : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -46,6 +48,9 @@ class QtCairoPaintBox : public QWidget {
 
   TCairoPaintBox* PaintBox;
 };
+
+// The frame a control that holds the keyboard focus wears along the inside of `area`.
+void PaintFocusFrame(QPainter& painter, const QRect& area, const QPalette& palette);
 
 // Mirrors a scroll bar state into a QScrollBar and reports the user's scrolling.
 void BindScrollBar(TScrollBarState& state, QScrollBar* bar);

@@ -14,11 +14,15 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QStyle>
+#include <QTextOption>
 #include <QWheelEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -40,7 +44,14 @@ constexpr QSize GFDirectionButtonSize(23, 22);
 constexpr QSize FeatureHexImageSize(43, 50);
 constexpr int CoordEditWidth = 55;
 constexpr int TerrainComboWidth = 217;
-constexpr int ContentComboWidth = 144;
+// Below the width of its longest caption a combo elides its caption.
+constexpr int ContentComboMinWidth = 100;
+// The top strip takes this share of the page's height, at least the GF picture's
+// height and at most this many times it.
+constexpr double TopStripShare = 0.2;
+constexpr double TopStripGrowth = 2.5;
+// The least height of the strip's lists and notes.
+constexpr int ShortListHeight = 40;
 
 // A panel without a frame of its own.
 QFrame* Panel(TControlState& state, QWidget* parent) {
@@ -89,10 +100,14 @@ QtKFEditForm::QtKFEditForm(TKFEditForm& form, QWidget* parent)
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(4, 4, 4, 4);
   outer->setSpacing(4);
-  outer->addWidget(BuildTopStrip());
+  // A tall window gives the strip room for more rows of its lists and for the notes
+  // (see resizeEvent); a wide one gives the KF settings room for whole captions, the
+  // rest to the map.
+  TopStrip = BuildTopStrip();
+  outer->addWidget(TopStrip);
   auto* lower = Tight(new QHBoxLayout);
-  lower->addWidget(BuildKFMapPanel(), 1);
-  lower->addWidget(BuildSettingsPanel(), 0);
+  lower->addWidget(BuildKFMapPanel(), 3);
+  lower->addWidget(BuildSettingsPanel(), 2);
   outer->addLayout(lower, 1);
 
   for (size_t i = 1; i < Chain.size(); ++i) setTabOrder(Chain[i - 1], Chain[i]);
@@ -121,6 +136,13 @@ QtKFEditForm::QtKFEditForm(TKFEditForm& form, QWidget* parent)
 
 QtKFEditForm::~QtKFEditForm() = default;
 
+void QtKFEditForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const int least = TopStripLeastHeight;
+  TopStrip->setFixedHeight(
+      std::clamp(static_cast<int>(height() * TopStripShare), least, static_cast<int>(least * TopStripGrowth)));
+}
+
 QMenu* QtKFEditForm::PopupMenu(const QString& controlName) const {
   if (controlName == QLatin1String("KFMapEditor")) return KFMapMenu;
   if (controlName == QLatin1String("GFTradeCenterListView")) return TradeCenterMenu;
@@ -140,10 +162,11 @@ QWidget* QtKFEditForm::BuildTopStrip() {
   QFrame* panel = Panel(Page.GFPanel, this);
   auto* row = Tight(new QHBoxLayout(panel), 6);
   QWidget* hexArea = BuildHexArea();
-  // As high as the GF picture with its buttons; the lists and the notes scroll.
-  panel->setFixedHeight(hexArea->height());
+  // At least as high as the GF picture with its buttons; the lists and the notes scroll.
+  TopStripLeastHeight = hexArea->height();
+  panel->setFixedHeight(TopStripLeastHeight);
   row->addWidget(hexArea, 0, Qt::AlignTop);
-  row->addWidget(BuildStatistics(), 0);
+  row->addWidget(BuildStatistics(), 0, Qt::AlignTop);
   row->addWidget(BuildTradeCenterPanel(), 0);
   row->addWidget(BuildOwnerPanel(), 0);
   row->addWidget(BuildNotes(), 1);
@@ -173,7 +196,8 @@ QWidget* QtKFEditForm::BuildHexArea() {
   const double apothem = GFHexImageSize.width() / 2.0 * std::sqrt(3.0) / 2.0;
   for (TButtonState* state : Page.GFDirectionButtons) {
     auto* button = new QToolButton(area);
-    button->setAutoRaise(true);
+    // Framed, so the six steps show without the pointer over them.
+    button->setAutoRaise(false);
     button->setIcon(GFDirectionIcon(state->Tag()));
     button->setIconSize(QSize(MiniIconSize, MiniIconSize));
     BindControl(*state, button);
@@ -221,14 +245,14 @@ QWidget* QtKFEditForm::BuildTradeCenterPanel() {
   grid->addWidget(MakeLabel(Page.GFTradeCenterLabel, panel), 0, 0);
   grid->addWidget(MakeLabel(Page.GFTradeCenterKFLabel, panel), 0, 1);
 
-  auto* combo = new QComboBox(panel);
+  auto* combo = new QtElidingComboBox(panel);
   const auto icons = Icons;
   BindCombo(Page.GFTradeCenterCombo, combo,
             [icons](int index) { return TComboItemLook{icons->Icon(EIconList::TradeCenter, index), {}}; });
   combo->setItemDelegate(new QtComboRowDelegate(
       [this](int index, bool selected) { return Page.GFTradeCenterComboDrawItem(index, selected); }, Icons, combo));
-  combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  combo->setMinimumContentsLength(6);
+  // As wide as its longest caption where there is room; narrower, the caption elides.
+  combo->setMinimumWidth(ContentComboMinWidth);
   combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0));
   grid->addWidget(combo, 1, 0);
   Chained(combo);
@@ -252,6 +276,8 @@ QWidget* QtKFEditForm::BuildTradeCenterPanel() {
   list->header()->setStretchLastSection(false);
   list->header()->setSectionResizeMode(QHeaderView::Fixed);
   list->setMinimumWidth(160);
+  // Short: the strip's least height is the GF picture's; the list scrolls.
+  list->setMinimumHeight(ShortListHeight);
   grid->addWidget(list, 2, 0, 1, 3);
   grid->setRowStretch(2, 1);
   Chained(list);
@@ -273,13 +299,14 @@ QWidget* QtKFEditForm::BuildOwnerPanel() {
   column->addWidget(combo);
   Chained(combo);
 
-  auto* list = new QTreeWidget(panel);
+  auto* list = new QtFocusFrameTreeWidget(panel);
   BindListView(Page.OwnerListView, list);
   // Names too long for the column end in an ellipsis instead of a scroll bar.
   list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   list->setMinimumWidth(100);
   list->setMaximumWidth(list->columnWidth(0) + 24);
+  list->setMinimumHeight(ShortListHeight);
   column->addWidget(list, 1);
   Chained(list);
 
@@ -297,7 +324,10 @@ QWidget* QtKFEditForm::BuildNotes() {
   BindMemo(Page.GFNotesMemo, memo);
   memo->setTabChangesFocus(true);
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  memo->setMinimumWidth(100);
+  // Lines wrap between words; a word wider than the field is not cut in two.
+  memo->setWordWrapMode(QTextOption::WordWrap);
+  memo->setMinimumWidth(120);
+  memo->setMinimumHeight(ShortListHeight);
   column->addWidget(memo, 1);
   Chained(memo);
   return notes;
@@ -334,14 +364,19 @@ QWidget* QtKFEditForm::BuildKFMapPanel() {
 namespace {
 
 // An owner-drawn, read-only combo of KF contents with its icons.
-QComboBox* ContentCombo(TComboState& state, QWidget* parent, std::shared_ptr<const TKFIconLists> icons,
-                        EIconList list, QtComboRowDelegate::TRowOf rowOf) {
-  auto* combo = new QComboBox(parent);
+QtElidingComboBox* ContentCombo(TComboState& state, QWidget* parent, std::shared_ptr<const TKFIconLists> icons,
+                                EIconList list, QtComboRowDelegate::TRowOf rowOf) {
+  auto* combo = new QtElidingComboBox(parent);
   BindCombo(state, combo, [icons, list](int index) { return TComboItemLook{icons->Icon(list, index), {}}; });
   combo->setItemDelegate(new QtComboRowDelegate(std::move(rowOf), std::move(icons), combo));
-  // A list of the given number of rows, also in styles that would show every item.
+  // A list of the given number of rows, also in styles that would show every item;
+  // a longer one scrolls with a bar.
   combo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
-  combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 20);
+  combo->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) +
+                                 combo->view()->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8);
+  // As wide as the longest caption where there is room; narrower, the caption elides.
+  combo->setMinimumWidth(ContentComboMinWidth);
   return combo;
 }
 
@@ -349,7 +384,6 @@ QComboBox* ContentCombo(TComboState& state, QWidget* parent, std::shared_ptr<con
 
 QWidget* QtKFEditForm::BuildSettingsPanel() {
   QFrame* panel = Panel(Page.KFSettingsPanel, this);
-  panel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
   auto* column = new QVBoxLayout(panel);
   column->setContentsMargins(2, 0, 2, 0);
   column->setSpacing(4);
@@ -401,17 +435,21 @@ QWidget* QtKFEditForm::BuildSettingsPanel() {
       {Page.SpecialBuildingLabel, Page.SpecialBuildingCombo, EIconList::SpecialBuilding,
        &TKFEditForm::SpecialBuildingComboDrawItem},
   };
+  std::vector<QtElidingComboBox*> contentCombos;
   for (int c = 0; c < 3; ++c) {
     const auto& entry = combos[c];
     contents->addWidget(MakeLabel(entry.Label, panel), 0, c);
     const auto row = entry.Row;
-    QComboBox* combo = ContentCombo(entry.Combo, panel, Icons, entry.Icons,
-                                    [this, row](int i, bool s) { return (Page.*row)(i, s); });
-    combo->setFixedWidth(ContentComboWidth);
+    QtElidingComboBox* combo = ContentCombo(entry.Combo, panel, Icons, entry.Icons,
+                                            [this, row](int i, bool s) { return (Page.*row)(i, s); });
     contents->addWidget(combo, 1, c);
+    contents->setColumnStretch(c, 1);
+    contentCombos.push_back(combo);
     Chained(combo);
   }
-  contents->setColumnStretch(3, 1);
+  // Three equal columns, wide enough for the longest caption of the three where there
+  // is room.
+  QtElidingComboBox::ShareWidth(contentCombos);
   column->addLayout(contents);
 
   groupRow({BuildEdgeGroup(EdgeWall), BuildEdgeGroup(EdgeGate), BuildEdgeGroup(EdgeTrench),
@@ -419,6 +457,9 @@ QWidget* QtKFEditForm::BuildSettingsPanel() {
   groupRow({BuildStreamBridgeGroup(), BuildEdgeGroup(EdgeRoad), BuildEdgeGroup(EdgePass),
             BuildEdgeGroup(EdgeChannel)});
   column->addStretch(1);
+  // Never wider than it takes to show every caption whole (its size hint, which
+  // follows fonts and style).
+  panel->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
   return panel;
 }
 

@@ -27,6 +27,10 @@ class QtKFEditForm : public QWidget {
   // The widgets Tab visits, in order.
   const std::vector<QWidget*>& TabChain() const { return Chain; }
 
+ protected:
+  // The top strip's height follows the page's.
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   QWidget* BuildTopStrip();
   QWidget* BuildHexArea();
@@ -51,4 +55,6 @@ class QtKFEditForm : public QWidget {
   QMenu* TradeCenterMenu = nullptr;
   QMenu* OwnerMenu = nullptr;
   std::vector<QWidget*> Chain;
+  QWidget* TopStrip = nullptr;
+  int TopStripLeastHeight = 0;
 };

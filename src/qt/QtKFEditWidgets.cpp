@@ -6,13 +6,18 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
+#include <QHelpEvent>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
+#include <QStylePainter>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "controls/CairoPtr.h"
 #include "qt/QtBinders.h"
+#include "qt/QtCairoPaintBox.h"
 #include "qt/QtDialogs.h"
 #include "qt/QtIcons.h"
 
@@ -267,6 +272,73 @@ void QtWidgetTitledGroupBox::PlaceTitle() {
   Title->raise();
 }
 
+// ---- Combos that elide ---------------------------------------------------------------
+
+QRect QtElidingComboBox::TextRect(const QStyleOptionComboBox& option) const {
+  QRect r = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+  // The style puts the icon at the field's left, then a gap of four pixels.
+  if (!option.currentIcon.isNull()) r.setLeft(r.left() + option.iconSize.width() + 4);
+  return r.adjusted(1, 0, -1, 0);
+}
+
+int QtElidingComboBox::CaptionWidth() const {
+  int text = 0;
+  bool icons = false;
+  for (int i = 0; i < count(); ++i) {
+    text = std::max(text, fontMetrics().horizontalAdvance(itemText(i)));
+    icons = icons || !itemIcon(i).isNull();
+  }
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  const QSize content(text + (icons ? iconSize().width() + 4 : 0) + 2, fontMetrics().height());
+  return style()->sizeFromContents(QStyle::CT_ComboBox, &option, content, this).width();
+}
+
+QSize QtElidingComboBox::sizeHint() const {
+  int width = CaptionWidth();
+  for (const QPointer<QtElidingComboBox>& other : SameWidth)
+    if (other) width = std::max(width, other->CaptionWidth());
+  return {width, QComboBox::sizeHint().height()};
+}
+
+void QtElidingComboBox::ShareWidth(const std::vector<QtElidingComboBox*>& boxes) {
+  for (QtElidingComboBox* box : boxes) {
+    box->SameWidth.clear();
+    for (QtElidingComboBox* other : boxes)
+      if (other != box) box->SameWidth.emplace_back(other);
+    box->updateGeometry();
+  }
+}
+
+QString QtElidingComboBox::ShownText() const {
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  return fontMetrics().elidedText(option.currentText, Qt::ElideRight, TextRect(option).width());
+}
+
+void QtElidingComboBox::paintEvent(QPaintEvent*) {
+  QStylePainter painter(this);
+  painter.setPen(palette().color(QPalette::Text));
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  painter.drawComplexControl(QStyle::CC_ComboBox, option);
+  option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, TextRect(option).width());
+  painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+bool QtElidingComboBox::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+    // The whole caption, when the box shows it cut.
+    const auto* help = static_cast<QHelpEvent*>(event);
+    if (ShownText() != currentText())
+      QToolTip::showText(help->globalPos(), currentText(), this);
+    else
+      QToolTip::hideText();
+    return true;
+  }
+  return QComboBox::event(event);
+}
+
 // ---- Owner-drawn rows ---------------------------------------------------------------
 
 QColor RowBackgroundColor(ERowBackground background, const TRgbColor& rgb, const QPalette& palette) {
@@ -306,9 +378,26 @@ QSize QtComboRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMo
   return {row.TextX + text + 8, TKFEditForm::ComboRowHeight};
 }
 
+void QtFocusFrameTreeWidget::paintEvent(QPaintEvent* event) {
+  QTreeWidget::paintEvent(event);
+  if (!hasFocus()) return;
+  QPainter painter(viewport());
+  PaintFocusFrame(painter, viewport()->rect(), palette());
+}
+
+void QtFocusFrameTreeWidget::focusInEvent(QFocusEvent* event) {
+  QTreeWidget::focusInEvent(event);
+  viewport()->update();
+}
+
+void QtFocusFrameTreeWidget::focusOutEvent(QFocusEvent* event) {
+  QTreeWidget::focusOutEvent(event);
+  viewport()->update();
+}
+
 QtTradeCenterListView::QtTradeCenterListView(const TKFEditForm& form, std::shared_ptr<const TKFIconLists> icons,
                                              QWidget* parent)
-    : QTreeWidget(parent), Page(form), Icons(std::move(icons)) {
+    : QtFocusFrameTreeWidget(parent), Page(form), Icons(std::move(icons)) {
   setItemDelegate(new QtFixedRowDelegate(this));
 }
 

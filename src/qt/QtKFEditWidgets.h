@@ -3,8 +3,10 @@
 // and of the trade-center entry list.
 #pragma once
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QIcon>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QWidget>
@@ -17,6 +19,7 @@
 #include "pages/KFEditPage.h"
 
 class QAbstractButton;
+class QStyleOptionComboBox;
 
 // The page's four icon lists, one icon per combo item in item order.
 struct TKFIconLists {
@@ -95,6 +98,30 @@ class QtWidgetTitledGroupBox : public QGroupBox {
   QWidget* Title;
 };
 
+// A read-only combo that fits the caption it shows into its width: where the room
+// ends, the caption ends in an ellipsis and its tooltip shows it whole.
+class QtElidingComboBox : public QComboBox {
+ public:
+  using QComboBox::QComboBox;
+  // The caption as the box shows it now.
+  QString ShownText() const;
+  // As wide as the longest caption with its icon, of its own or of the boxes it
+  // shares its width with.
+  QSize sizeHint() const override;
+  // Boxes side by side that ask for one width, so that equal columns hold them all.
+  static void ShareWidth(const std::vector<QtElidingComboBox*>& boxes);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  bool event(QEvent* event) override;
+
+ private:
+  QRect TextRect(const QStyleOptionComboBox& option) const;
+  int CaptionWidth() const;
+
+  std::vector<QPointer<QtElidingComboBox>> SameWidth;
+};
+
 // Rows of an owner-drawn combo: fixed 16-pixel rows painted from the page's row
 // drawing (background, icon at the left top corner, caption at x + 20).
 class QtComboRowDelegate : public QStyledItemDelegate {
@@ -110,9 +137,21 @@ class QtComboRowDelegate : public QStyledItemDelegate {
   std::shared_ptr<const TKFIconLists> Icons;
 };
 
+// A report list that wears a frame while it holds the keyboard focus, so that the
+// player sees where the keys go.
+class QtFocusFrameTreeWidget : public QTreeWidget {
+ public:
+  using QTreeWidget::QTreeWidget;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+};
+
 // The trade-center entry list: every row drawn whole from the page's row drawing, in
 // 16-pixel rows.
-class QtTradeCenterListView : public QTreeWidget {
+class QtTradeCenterListView : public QtFocusFrameTreeWidget {
  public:
   QtTradeCenterListView(const TKFEditForm& form, std::shared_ptr<const TKFIconLists> icons, QWidget* parent = nullptr);
 

@@ -1,10 +1,12 @@
 // The Qt face of the main window.
 #include "qt/QtMainForm.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -50,6 +52,7 @@ QtMainForm::QtMainForm(TApplication& app, QWidget* parent) : QMainWindow(parent)
   BindPageControl(main.ModulesPageControl, Tabs);
   setCentralWidget(Tabs);
   BindMenuBar(main.MainMenu, menuBar());
+  BindKeyboard();
 
   GoTo = new QtGoToDialog(main.GoToForm, this);
   Find = new QtFindPanel(main.FindForm, this);
@@ -81,6 +84,26 @@ QWidget* QtMainForm::TabSheet(const TLabelState& sheet) const {
 
 QtCairoPaintBox* QtMainForm::KFMapEditorWidget() const {
   return GFEditorWidget ? GFEditorWidget->findChild<QtCairoPaintBox*>(QStringLiteral("KFMapEditor")) : nullptr;
+}
+
+void QtMainForm::BindKeyboard() {
+  TMainForm& main = *Application.MainForm;
+  // The page keys act wherever the focus is in the window.
+  for (TActionState* state : {&main.NextPageAction, &main.PreviousPageAction}) {
+    auto* action = new QAction(this);
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+    BindAction(*state, action);
+  }
+  // F10 opens the menu bar at its first menu, as Alt and a menu's access key open that menu.
+  auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+  connect(f10, &QShortcut::activated, this, [this] {
+    for (QAction* menu : menuBar()->actions())
+      if (menu->isVisible() && menu->isEnabled()) {
+        menuBar()->setActiveAction(menu);
+        return;
+      }
+  });
 }
 
 void QtMainForm::EmbedPage(TLabelState& sheet) {

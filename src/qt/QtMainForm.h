@@ -40,6 +40,8 @@ class QtMainForm : public QMainWindow {
 
  private:
   void EmbedPage(TLabelState& sheet);
+  // The keys of the whole window: stepping between pages, F10 for the menu bar.
+  void BindKeyboard();
 
   TApplication& Application;
   QTabWidget* Tabs = nullptr;

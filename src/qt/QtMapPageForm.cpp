@@ -1,15 +1,19 @@
 // The Qt face of the map page.
 #include "qt/QtMapPageForm.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/MapPage.h"
 #include "qt/QtBinders.h"
 #include "qt/QtCairoPaintBox.h"
+#include "qt/QtGuard.h"
 
 QtMapPageForm::QtMapPageForm(TMapPageForm& form, QWidget* parent) : QWidget(parent), Page(form) {
   setObjectName(QStringLiteral("MapPageForm"));
@@ -46,6 +50,28 @@ QtMapPageForm::QtMapPageForm(TMapPageForm& form, QWidget* parent) : QWidget(pare
   bar->addWidget(Status, 1);
   BindLabel(form.StatusBar, Status);
   layout->addWidget(bar);
+
+  AheadTimer = new QTimer(this);
+  AheadTimer->setInterval(100);
+  connect(AheadTimer, &QTimer::timeout, this, [this] { Guarded([&] { Page.DrawAhead.Tick(); }); });
+  AheadTimer->start();
+  qApp->installEventFilter(this);
+}
+
+bool QtMapPageForm::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate: Page.DrawAhead.Input(); break;
+    default: break;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 QtScrolledPaintBox* QtMapPageForm::AddMapView(QtScrolledPaintBox* view) {

@@ -8,6 +8,7 @@ class TMapPageForm;
 class QLabel;
 class QMenu;
 class QTabWidget;
+class QTimer;
 class QtCairoPaintBox;
 class QtScrolledPaintBox;
 
@@ -25,6 +26,10 @@ class QtMapPageForm : public QWidget {
   QMenu* PopupMenu() const { return Popup; }
   QLabel* StatusLabel() const { return Status; }
 
+ protected:
+  // Every input of the program reaches the drawing ahead of the overview pictures.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QtScrolledPaintBox* AddMapView(QtScrolledPaintBox* view);
 
@@ -34,4 +39,6 @@ class QtMapPageForm : public QWidget {
   QtScrolledPaintBox* Stygien = nullptr;
   QMenu* Popup = nullptr;
   QLabel* Status = nullptr;
+  // Ticks the drawing ahead, which waits for the program to be idle.
+  QTimer* AheadTimer = nullptr;
 };

@@ -46,8 +46,6 @@ TGFMapEditor::TGFMapEditor()
   RecreateBackBuffer();
 }
 
-TGFMapEditor::~TGFMapEditor() = default;
-
 int TGFMapEditor::Rnd(double v) { return static_cast<int>(std::lrint(v)); }
 
 double TGFMapEditor::HalfHeight(double R) { return R * std::sqrt(3.0) / 2; }
@@ -68,9 +66,8 @@ TGFMapEditor::TWindow TGFMapEditor::Window() const {
   return {h - Width() / 2.0, v - Height() / 2.0, h + Width() / 2.0, v + Height() / 2.0};
 }
 
-bool TGFMapEditor::IsVisible(const TWindow& window, TDoublePoint origin) const {
-  const double R = FCellRadius;
-  const double e = FCellHalfHeight;
+bool TGFMapEditor::VisibleAt(const TWindow& window, TDoublePoint origin, double R) {
+  const double e = HalfHeight(R);
   return window.Left - 2 * R < origin.X && origin.X < window.Right + 2 * R && window.Top - 2 * e < origin.Y &&
          origin.Y < window.Bottom + 2 * e;
 }
@@ -78,6 +75,9 @@ bool TGFMapEditor::IsVisible(const TWindow& window, TDoublePoint origin) const {
 void TGFMapEditor::SetGFRenderer(std::unique_ptr<TGFRenderer> renderer) {
   if (!renderer) return;
   FGFRenderer = std::move(renderer);
+  // Drawing ahead starts over in the new style once the program is idle again.
+  NoteInput();
+  AheadStale();
   // A new picture of the same map.
   FNeedsRebuild = true;
   Invalidate();
@@ -104,6 +104,7 @@ void TGFMapEditor::SetCellRadius(double radius) {
   // The picture changed with R even where both positions stayed.
   FNeedsRebuild = true;
   Invalidate();
+  ReportViewMoved();
 }
 
 void TGFMapEditor::ZoomAround(double radius, double px, double py) {
@@ -119,6 +120,7 @@ void TGFMapEditor::ZoomAround(double radius, double px, double py) {
   HoldRepaint = false;
   FNeedsRebuild = true;
   Invalidate();
+  ReportViewMoved();
 }
 
 void TGFMapEditor::SelectCell(int32_t x, int32_t y) {
@@ -148,6 +150,7 @@ void TGFMapEditor::CenterOn(int32_t x, int32_t y) {
   if (outermost) {
     HoldRepaint = false;
     if (MovedWhileHeld) Invalidate();
+    ReportViewMoved();
   }
 }
 
@@ -216,6 +219,7 @@ std::optional<TIntegerPoint> TGFMapEditor::HitCell(double px, double py) {
 TIntegerPoint TGFMapEditor::CellAt(double px, double py) { return HitCell(px, py).value_or(TIntegerPoint{0, 0}); }
 
 void TGFMapEditor::MouseDown(EMouseButton button, TShiftState shift, int x, int y) {
+  NoteInput();
   SetFocus();
   if (button == EMouseButton::Left) {
     // A click beside the grid keeps selection and marks.
@@ -235,11 +239,13 @@ void TGFMapEditor::MouseDown(EMouseButton button, TShiftState shift, int x, int 
 }
 
 void TGFMapEditor::MouseUp(EMouseButton button, TShiftState shift, int x, int y) {
+  NoteInput();
   if (button == EMouseButton::Middle) Dragging = false;
   TCairoPaintBox::MouseUp(button, shift, x, y);
 }
 
 void TGFMapEditor::MouseMove(TShiftState shift, int x, int y) {
+  NoteInput();
   // A release the host did not report ends the drag as well.
   if (Dragging && !(shift & ssMiddle)) Dragging = false;
   if (Dragging) {
@@ -251,6 +257,7 @@ void TGFMapEditor::MouseMove(TShiftState shift, int x, int y) {
 }
 
 bool TGFMapEditor::MouseWheel(const TWheelEvent& event) {
+  NoteInput();
   if (event.Shift & ssCtrl) {
     // Notches or, from a touchpad without them, a notch per 120 pixels.
     WheelZoomRest += event.StepsY != 0 || event.StepsX != 0 ? event.StepsY + event.StepsX
@@ -311,10 +318,12 @@ void TGFMapEditor::ScrollBy(double dx, double dy) {
   if (outermost) {
     HoldRepaint = false;
     if (MovedWhileHeld) Invalidate();
+    ReportViewMoved();
   }
 }
 
 void TGFMapEditor::KeyDown(int& key, TShiftState shift) {
+  NoteInput();
   TCairoPaintBox::KeyDown(key, shift);
   if (shift == 0) {
     const TIntegerPoint p = FSelectedCell;
@@ -346,6 +355,8 @@ void TGFMapEditor::ContextCreated() {
 
 void TGFMapEditor::Resized() {
   TCairoPaintBox::Resized();
+  // The overviews are laid out for the size of the view.
+  AheadStale();
   if (!HandlesResize) return;
   HorzScrollBar.SetLargeChange(Width());
   VertScrollBar.SetLargeChange(Height());
@@ -354,11 +365,21 @@ void TGFMapEditor::Resized() {
 }
 
 void TGFMapEditor::ScrollBarChange(TScrollBarState&) {
+  NoteInput();
   FNeedsRebuild = true;
-  if (HoldRepaint)
+  if (HoldRepaint) {
     MovedWhileHeld = true;
-  else
+  } else {
     Invalidate();
+    ReportViewMoved();
+  }
+}
+
+void TGFMapEditor::ReportViewMoved() {
+  const TShownPart part{HorzScrollBar.Position(), VertScrollBar.Position(), FCellRadius};
+  if (part == FReportedPart) return;
+  FReportedPart = part;
+  if (OnViewMoved) OnViewMoved(*this);
 }
 
 void TGFMapEditor::RecreateBackBuffer() {

@@ -28,6 +28,8 @@ enum class EExportPhase { Drawing, Writing };
 // Returning false stops the export in either phase, which then leaves no file behind.
 using TExportProgress = std::function<bool(EExportPhase phase, int64_t done, int64_t total)>;
 
+class TMapDrawAhead;
+
 class TGFMapEditor : public TCairoPaintBox {
  public:
   // 15 mm in points: the GF radius of the PDF and SVG exports.
@@ -61,6 +63,9 @@ class TGFMapEditor : public TCairoPaintBox {
   std::function<void(TGFMapEditor& sender)> OnMarkedCellsChanged;
   // Raised after the wheel changed the zoom (Ctrl+wheel), so a zoom control can follow.
   std::function<void(TGFMapEditor& sender)> OnZoomChanged;
+  // Raised after the part of the map shown moved or changed its scale (a scroll, a
+  // centring, a zoom), so that what is shown under the pointer can follow.
+  std::function<void(TGFMapEditor& sender)> OnViewMoved;
 
   // The zoom steps in percent; CellRadius = tag / 100 * 64.
   static constexpr std::array<int, 7> ZoomTags{25, 50, 75, 100, 125, 150, 200};
@@ -90,6 +95,9 @@ class TGFMapEditor : public TCairoPaintBox {
   bool DrawingPending() const;
   // Bytes held by the cached pictures, the GF copies and the buffers.
   int64_t CacheBytes() const;
+  // Draws the overview pictures of both worlds while the program is idle; not owned.
+  // Set by TMapDrawAhead::Attach.
+  TMapDrawAhead* DrawAhead() const { return FDrawAhead; }
   // Stops the worker threads and forgets the work in progress; the next draw starts
   // them again. A host calls it before it goes away; the destructor calls it too.
   void StopDrawing();
@@ -212,10 +220,48 @@ class TGFMapEditor : public TCairoPaintBox {
   static TDoublePoint WorldOrigin(int32_t x, int32_t y, double R) { return GridOffset(x, y + 50, R); }
   // The view's window into the world, centred on the two scroll positions.
   TWindow Window() const;
-  bool IsVisible(const TWindow& window, TDoublePoint origin) const;
+  bool IsVisible(const TWindow& window, TDoublePoint origin) const { return VisibleAt(window, origin, FCellRadius); }
+  // Whether a GF with that origin is drawn in the window at radius R.
+  static bool VisibleAt(const TWindow& window, TDoublePoint origin, double R);
   std::optional<TIntegerPoint> HitCell(double px, double py);
 
   struct TTiledDrawing;
+  friend class TMapDrawAhead;
+
+  // How much pictures drawn ahead are worth when memory is short; the lowest go first.
+  enum EAheadRank : int {
+    AheadRankHalfZoom = 0,
+    AheadRankNone = 1,
+    AheadRankOtherWorld = 2,
+    AheadRankShownWorld = 3,
+  };
+  struct TAheadTarget {
+    double R;
+    int Rank;
+    // Device pixels per logical pixel of the screen the views are on.
+    double Scale = 1;
+  };
+  enum class EAheadStep { Done, Working, Blocked };
+  // Starts drawing pending pieces of the whole world at the target's zoom, in the
+  // style shown, as laid out for a window of the given size (in logical pixels at the
+  // target's scale), with up to `most` jobs
+  // under way. Blocked when memory holds no more of it.
+  EAheadStep DrawAheadStep(const TAheadTarget& target, int width, int height, int most);
+  // The zooms drawn ahead from now on with their worth; the others go.
+  void KeepAhead(const std::vector<TAheadTarget>& targets);
+  void StopDrawingAhead();
+  void AheadJobFinished();
+  // The pictures drawn ahead may need work again (an edit, a style or size change).
+  void AheadStale();
+  void NoteInput();
+  // Whether pieces of the window or of the ring around it are under way.
+  bool ForegroundDrawing() const;
+  // The views whose caches share the limit.
+  std::vector<TGFMapEditor*> CacheSharers();
+  // Frees the pieces of the views worth least, below `belowRank`, until `need` more
+  // bytes fit under the limit; false when they do not.
+  static bool FitCaches(const std::vector<TGFMapEditor*>& views, int64_t need, int belowRank);
+  static bool IsStyleRenderer(const TGFRenderer& renderer);
 
   void ScrollBarChange(TScrollBarState& sender);
   void RecreateBackBuffer();
@@ -262,12 +308,22 @@ class TGFMapEditor : public TCairoPaintBox {
   // While set, scroll changes do not repaint (zooming and centring repaint once at the end).
   bool HoldRepaint = false;
   bool MovedWhileHeld = false;
+  // Raises OnViewMoved when scroll positions or radius differ from when it last did.
+  void ReportViewMoved();
+  struct TShownPart {
+    int Horz;
+    int Vert;
+    double Radius;
+    bool operator==(const TShownPart&) const = default;
+  };
+  TShownPart FReportedPart{0, 0, 64.0};
   int64_t FRebuildCount = 0;
   // Stands in for the unmarked cells of the marked-GF exports.
   std::unique_ptr<TGF> EmptyGF;
 
   bool FTiledDrawing = true;
   std::shared_ptr<TTiledDrawing> Tiled;
+  TMapDrawAhead* FDrawAhead = nullptr;
   // Middle-button drag: where it started and the scroll positions then.
   bool Dragging = false;
   int DragX = 0;

@@ -201,6 +201,8 @@ struct TMapDrawJob {
   std::vector<std::string> TileIds;
   std::string PatchKey;
   bool IsPatch = false;
+  // The zoom and style the picture belongs to.
+  std::string LayerId;
 
   // Draws the job with the given renderer of the job's style.
   void Draw(TGFRenderer& renderer);

@@ -115,6 +115,45 @@ TEST_F(AppTest, MenuBarCaptionsShortcutsAndStartStates) {
   EXPECT_EQ(m.EditRedoMenuItem.AlternateShortCuts, std::vector<std::string>{"Ctrl+Shift+Z"});
 }
 
+// The letter an item's access key marks, lower case; empty without a key.
+std::string AccessLetter(const TMenuItemState& item) {
+  if (item.AccessKeyIndex < 0 || item.AccessKeyIndex >= static_cast<int>(item.Caption().size())) return {};
+  const std::string& caption = item.Caption();
+  const auto at = static_cast<size_t>(item.AccessKeyIndex);
+  // One UTF-8 character: its lead byte and the continuation bytes after it.
+  size_t end = at + 1;
+  while (end < caption.size() && (static_cast<unsigned char>(caption[end]) & 0xC0) == 0x80) ++end;
+  std::string letter = caption.substr(at, end - at);
+  if (letter.size() == 1) letter[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(letter[0])));
+  return letter;
+}
+
+// Every menu of the bar and every item in them has an access key, and no two items
+// of one menu share a letter: Alt and the letter, or the letter in the open menu,
+// choose exactly one item.
+void ExpectAccessKeys(const TMenuItemState& menu) {
+  std::vector<std::string> letters;
+  for (const TMenuItemState* item : menu.Items) {
+    if (item->IsSeparator()) continue;
+    const std::string letter = AccessLetter(*item);
+    EXPECT_FALSE(letter.empty()) << item->Name() << " \"" << item->Caption() << "\" has no access key";
+    EXPECT_EQ(std::count(letters.begin(), letters.end(), letter), 0)
+        << item->Name() << ": '" << letter << "' is taken in " << menu.Name();
+    letters.push_back(letter);
+    ExpectAccessKeys(*item);
+  }
+}
+
+TEST_F(AppTest, EveryMenuOfTheBarAndItsItemsHaveAnAccessKeyOfTheirOwn) {
+  Create();
+  ExpectAccessKeys(Main().MainMenu);
+  for (const auto& [item, letter] : {std::pair{&Main().FileMenu, "d"}, std::pair{&Main().EditMenu, "b"},
+                                      std::pair{&Main().RenderingMenu, "a"}})
+    EXPECT_EQ(AccessLetter(*item), letter) << item->Name();
+  // The captions stay as they are.
+  EXPECT_EQ(Main().RenderingMenu.Caption(), "Darstellung");
+}
+
 // Where a menu stands in the menu bar; -1 when it is out.
 int IndexInBar(const TMainForm& m, const TMenuItemState& menu) {
   const auto& items = m.MainMenu.Items;
@@ -122,18 +161,25 @@ int IndexInBar(const TMainForm& m, const TMenuItemState& menu) {
   return it == items.end() ? -1 : static_cast<int>(it - items.begin());
 }
 
-TEST_F(AppTest, PuttingBearbeitenInTwiceOrTakingItOutTwiceIsAFaultThatRaises) {
+// The change runs from where the bar stands: running it twice, or going from the GF
+// editor to "Kampfanweisung" (both take "Bearbeiten" out), raises nothing and leaves
+// the menu once in the bar or out of it.
+TEST_F(AppTest, BearbeitenGoesInAndOutFromWhereTheBarStands) {
   Start();
-  Main().ModulesPageControl.SetActivePageIndex(TMainForm::MapPageIndex);
-  Main().ModulesPageControlChange(Main().ModulesPageControl);
-  EXPECT_THROW(Main().ModulesPageControlChange(Main().ModulesPageControl), std::logic_error);
-  EXPECT_EQ(IndexInBar(Main(), Main().EditMenu), 1) << "the refused step changed nothing";
-  EXPECT_EQ(Main().MainMenu.Items.size(), 3u);
-
-  Main().ModulesPageControl.SetActivePageIndex(TMainForm::GFEditorPageIndex);
-  Main().ModulesPageControlChange(Main().ModulesPageControl);
-  EXPECT_THROW(Main().ModulesPageControlChange(Main().ModulesPageControl), std::logic_error);
-  EXPECT_EQ(Main().MainMenu.Items, (std::vector<TMenuItemState*>{&Main().FileMenu, &Main().RenderingMenu}));
+  const std::vector<TMenuItemState*> with{&Main().FileMenu, &Main().EditMenu, &Main().RenderingMenu};
+  const std::vector<TMenuItemState*> without{&Main().FileMenu, &Main().RenderingMenu};
+  const auto run = [this](int page) {
+    Main().ModulesPageControl.SetActivePageIndex(page);
+    EXPECT_NO_THROW(Main().ModulesPageControlChange(Main().ModulesPageControl)) << page;
+  };
+  for (const int page : {TMainForm::MapPageIndex, TMainForm::MapPageIndex}) run(page);
+  EXPECT_EQ(Main().MainMenu.Items, with);
+  for (const int page : {TMainForm::GFEditorPageIndex, TMainForm::GFEditorPageIndex,
+                         TMainForm::BattleOrderPageIndex})
+    run(page);
+  EXPECT_EQ(Main().MainMenu.Items, without);
+  run(TMainForm::MapPageIndex);
+  EXPECT_EQ(Main().MainMenu.Items, with);
 }
 
 // ---- The page-switch table ----
@@ -201,6 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TSwitchRow{"KarteWithMarks", false, true, 0, OnKarteWithMarks},
                     TSwitchRow{"GFEditorFromKarte", true, true, 1, OnGFEditor},
                     TSwitchRow{"KampfanweisungFromKarte", true, true, 5, {false, false, -1, false, false, true, true}},
+                    TSwitchRow{"KampfanweisungFromGFEditor", false, false, 5, OnGFEditor},
                     TSwitchRow{"ProtokollChangesNothing", true, true, 2, OnKarteWithMarks},
                     TSwitchRow{"ListeChangesNothing", true, false, 3, OnKarte},
                     TSwitchRow{"ErkundungChangesNothing", false, false, 4, OnGFEditor},
@@ -268,6 +315,34 @@ TEST_F(AppTest, TheInvariantHoldsOverEverySequenceOfSwitches) {
         break;
     }
     ExpectInvariant(Main(), steps);
+  }
+}
+
+// Ctrl+Tab and its kin go to the pages whose tabs show, the menus follow as after a
+// click on the tab, and the keys go on to the page's map.
+TEST_F(AppTest, ThePageKeysStepBetweenKarteAndGFEditorAndFocusTheirMap) {
+  Start();
+  EXPECT_EQ(Main().NextPageAction.ShortCut, "Ctrl+Tab");
+  EXPECT_EQ(Main().NextPageAction.AlternateShortCuts, std::vector<std::string>{"Ctrl+PgDown"});
+  EXPECT_EQ(Main().PreviousPageAction.ShortCut, "Ctrl+Shift+Tab");
+  EXPECT_EQ(Main().PreviousPageAction.AlternateShortCuts, std::vector<std::string>{"Ctrl+PgUp"});
+  ShowWorld(TMapPageForm::StygienPageIndex);
+  struct TStep {
+    TActionState* Action;
+    int Page;
+  };
+  const TStep steps[] = {{&Main().NextPageAction, TMainForm::MapPageIndex},
+                         {&Main().NextPageAction, TMainForm::GFEditorPageIndex},
+                         {&Main().PreviousPageAction, TMainForm::MapPageIndex},
+                         {&Main().PreviousPageAction, TMainForm::GFEditorPageIndex}};
+  for (const TStep& step : steps) {
+    StygienView().SetFocused(false);
+    GFEditor().KFMapEditor.SetFocused(false);
+    EXPECT_TRUE(step.Action->Execute());
+    EXPECT_EQ(Main().ModulesPageControl.ActivePageIndex(), step.Page);
+    EXPECT_EQ(StygienView().Focused(), step.Page == TMainForm::MapPageIndex);
+    EXPECT_EQ(GFEditor().KFMapEditor.Focused(), step.Page == TMainForm::GFEditorPageIndex);
+    ExpectInvariant(Main(), std::to_string(step.Page));
   }
 }
 
@@ -405,6 +480,22 @@ TEST_F(ExportTest, MarkedItemsWriteTheMarkedGFs) {
   ExpectDialog(LastRequest(), "Karte als PDF exportieren", ".pdf", PdfFilter, "Stygien.pdf");
   ExpectPages(multi, TGFMapEditor::A4Width, TGFMapEditor::A4Height);
   EXPECT_TRUE(Dialogs.Messages.empty());
+}
+
+// The exchange file's writer speaks English; a German line names the file first.
+TEST_F(ExportTest, AnExchangeFileThatCannotBeWrittenIsNamedInGerman) {
+  EldrienView().Mark({50, 25});
+  fs::create_directory(Path("belegt.kvx"));
+  Answer("belegt.kvx");
+  try {
+    Main().ExportMarkedGFAsKVXMenuItem.Click();
+    FAIL() << "the writer's error reaches the toolkit's error box";
+  } catch (const std::exception& e) {
+    const std::string text = e.what();
+    const std::string first = "Die Austauschdatei " + Path("belegt.kvx") + " konnte nicht geschrieben werden:\r";
+    EXPECT_EQ(text.rfind(first, 0), 0u) << text;
+    EXPECT_GT(text.size(), first.size()) << "the writer's message follows";
+  }
 }
 
 TEST_F(ExportTest, KfItemsProposeTheGFsFileNameAndWriteTheGFEditorsGF) {
@@ -549,7 +640,7 @@ TEST_F(ExportTest, AFailingExportClosesItsProgressBoxBeforeItsMessage) {
     Answer("failing-" + item->Name());
     if (item == &Main().ExportMarkedGFAsKVXMenuItem) {
       // Its writer's error leaves the handler, closing the box on its way.
-      EXPECT_THROW(item->Click(), EFileWriteError);
+      EXPECT_THROW(item->Click(), EKUVException);
       EXPECT_EQ(Dialogs.Log.back(), "end");
       continue;
     }

@@ -83,6 +83,10 @@ TEST(MapPageFormTest, PopupMenuItemsInOrder) {
     EXPECT_FALSE(item->Checked());
     EXPECT_FALSE(item->AutoCheck);
   }
+  // The clipboard items show the keys of "Bearbeiten".
+  EXPECT_EQ(page.CutMenuItem.ShortCut, "Ctrl+X");
+  EXPECT_EQ(page.CopyMenuItem.ShortCut, "Ctrl+C");
+  EXPECT_EQ(page.PasteMenuItem.ShortCut, "Ctrl+V");
 }
 
 class MapPageTest : public AppTest {
@@ -235,6 +239,49 @@ TEST_F(StatusBarTest, AZoomByTheWheelShowsAtOnce) {
   wheel.StepsY = 1;
   ASSERT_TRUE(StygienView().MouseWheel(wheel));
   EXPECT_EQ(Status(), "Stygien   Zoom 125 %");
+}
+
+// With the pointer standing still, the line shows the GF that a scroll, a centring or
+// a zoom brought under it.
+TEST_F(StatusBarTest, TheCoordinateFollowsTheViewUnderAStillPointer) {
+  TGFMapEditor& view = StygienView();
+  const TGFMap& map = *Main().StygienMap;
+  const int x = Width / 2 + 150;
+  const int y = Height / 2 + 100;
+  const auto under = [&] {
+    const std::optional<TIntegerPoint> cell = TMapPageForm::GFUnder(view, x, y);
+    EXPECT_TRUE(cell);
+    return cell ? map.CoordFactory().CreateCoordFromIndex(cell->X, cell->Y).ParserText() : std::string();
+  };
+  const auto expected = [&] {
+    return "Stygien   " + under() + "   Zoom " + std::to_string(TMapPageForm::ZoomPercent(view)) + " %";
+  };
+  Move(view, x, y);
+  const std::string first = Status();
+  EXPECT_EQ(first, expected());
+
+  TWheelEvent wheel;
+  wheel.X = x;
+  wheel.Y = y;
+  wheel.StepsY = -2;
+  ASSERT_TRUE(view.MouseWheel(wheel));
+  EXPECT_NE(Status(), first) << "the wheel moved the map by rows";
+  EXPECT_EQ(Status(), expected());
+
+  const std::string scrolled = Status();
+  view.SelectCell(20, 40);
+  MapPage().CenterGFMenuItem.Click();
+  EXPECT_NE(Status(), scrolled);
+  EXPECT_EQ(Status(), expected());
+
+  MapPage().Zoom50MenuItem.Click();
+  EXPECT_EQ(Status(), expected());
+  EXPECT_NE(Status().find("Zoom 50 %"), std::string::npos);
+
+  // Once the pointer left, nothing is under it any more.
+  view.MouseLeave();
+  MapPage().Zoom100MenuItem.Click();
+  EXPECT_EQ(Status(), "Stygien   Zoom 100 %");
 }
 
 TEST_F(StatusBarTest, BesideTheGridNoCoordinateIsShownButOnGF00ItIs) {

@@ -112,12 +112,17 @@ TEST_F(SettingsTest, ExportCornersOutsideTheGridAreReadIntoIt) {
   EXPECT_EQ(Eldrien.ExportRegionLowerRight(), (TIntegerPoint{100, 77}));
 }
 
-TEST_F(SettingsTest, AColumnOf120SelectsColumn100AndCentresAsFarAsTheRangeAllows) {
-  WriteIni("[StartRegion]\nStygienX=120\nStygienY=30\n");
+// Values outside the grid select its last column or row, and the view centres on that
+// GF, not on a blank area beyond it.
+TEST_F(SettingsTest, AStartOutsideTheGridSelectsAndCentresTheClampedGF) {
+  WriteIni("[StartRegion]\nStygienX=120\nStygienY=30\nEldrienX=40\nEldrienY=90\n");
   Settings.ReadSettings();
   EXPECT_EQ(Stygien.SelectedCell(), (TIntegerPoint{100, 30}));
   EXPECT_EQ(Stygien.HorzScrollBar.Position(), Stygien.HorzScrollBar.Max());
-  EXPECT_EQ(Position(Stygien), CentredOn(120, 30));
+  EXPECT_EQ(Position(Stygien), CentredOn(100, 30));
+  EXPECT_EQ(Eldrien.SelectedCell(), (TIntegerPoint{40, 77}));
+  EXPECT_EQ(Position(Eldrien), CentredOn(40, 77));
+  EXPECT_NE(Position(Eldrien), CentredOn(40, 90));
 }
 
 TEST_F(SettingsTest, AReversedExportRegionIsTakenUnchanged) {
@@ -140,7 +145,7 @@ TEST_F(SettingsTest, ValuesThatAreNotIntegersGiveTheDefault) {
     WriteIni(std::string("[StartRegion]\nEldrienX=5\nEldrienY=") + c.Text + "\n");
     Settings.ReadSettings();
     EXPECT_EQ(Eldrien.SelectedCell(), (TIntegerPoint{5, std::clamp(c.Expected, 0, 77)}));
-    EXPECT_EQ(Position(Eldrien), CentredOn(5, c.Expected));
+    EXPECT_EQ(Position(Eldrien), CentredOn(5, std::clamp(c.Expected, 0, 77)));
   }
 }
 

@@ -138,7 +138,9 @@ TEST_P(UnreadableMapFileTest, IsCopiedBeforeAnythingWritesAndThePartialMapIsShow
 
   const std::string copy = MapPath() + ".unreadable";
   ASSERT_EQ(Dialogs.Messages.size(), 1u);
-  EXPECT_EQ(Dialogs.Messages[0], Expected(c.Message) + "\rEine Kopie der Datei liegt unter " + copy + ".");
+  // A German line names the file; the reader's message follows as it stands.
+  EXPECT_EQ(Dialogs.Messages[0], "Die Karte " + MapPath() + " konnte nicht gelesen werden:\r" + Expected(c.Message) +
+                                     "\rEine Kopie der Datei liegt unter " + copy + ".");
   EXPECT_EQ(Main().UnreadableCopyPath(), copy);
   EXPECT_EQ(kuvtest::LoadBytes(copy), original);
   EXPECT_EQ(kuvtest::LoadBytes(MapPath()), original);
@@ -216,7 +218,7 @@ class NoCopyTest : public AppTest {
 TEST_F(NoCopyTest, TheBoxSaysSoAndNoHalfCopyIsLeft) {
   StartWithoutCopy();
   ASSERT_EQ(Dialogs.Messages.size(), 1u);
-  EXPECT_EQ(Dialogs.Messages[0], "Die Datei " + MapPath() +
+  EXPECT_EQ(Dialogs.Messages[0], "Die Karte " + MapPath() + " konnte nicht gelesen werden:\rDie Datei " + MapPath() +
                                      " ist kein KuvManager-Datenfile\r"
                                      "Von der Datei konnte keine Kopie angelegt werden: Unable to create file \"" +
                                      MapPath() + ".unreadable\": No space left on device\r" +
@@ -260,8 +262,10 @@ TEST_F(AppTest, AMapFileThatCannotBeOpenedIsNotReplacedByAFreshOne) {
   ASSERT_EQ(::chmod(MapPath().c_str(), 0), 0);
   Start();
   const std::string reason = "Unable to open file \"" + MapPath() + "\": Permission denied";
-  EXPECT_EQ(Dialogs.Messages, std::vector<std::string>{reason + "\rVon der Datei konnte keine Kopie angelegt werden: " +
-                                                       reason + "\rBevor sie überschrieben wird, fragt das Programm nach."});
+  EXPECT_EQ(Dialogs.Messages,
+            std::vector<std::string>{"Die Karte " + MapPath() + " konnte nicht gelesen werden:\r" + reason +
+                                     "\rVon der Datei konnte keine Kopie angelegt werden: " + reason +
+                                     "\rBevor sie überschrieben wird, fragt das Programm nach."});
   EXPECT_TRUE(Main().AsksBeforeReplacingMapDataFile());
   EXPECT_TRUE(Main().FormCloseQuery());
   EXPECT_EQ(Dialogs.Questions.size(), 1u);
@@ -274,7 +278,8 @@ TEST_F(AppTest, AFreshFileThatCannotBeWrittenIsReportedAndTheStartGoesOn) {
   Create();
   SetAtomicFileFault(nullptr);
   ASSERT_EQ(Dialogs.Messages.size(), 1u);
-  EXPECT_EQ(Dialogs.Messages[0], "Unable to create file \"" + MapPath() + "\": Permission denied");
+  EXPECT_EQ(Dialogs.Messages[0], "Die Karte " + MapPath() + " konnte nicht angelegt werden:\rUnable to create file \"" +
+                                     MapPath() + "\": Permission denied");
   EXPECT_FALSE(Main().OrdersTabSheet.Visible());
   EXPECT_TRUE(Main().EditGFActionsClipboard.empty());
   EXPECT_FALSE(Main().AsksBeforeReplacingMapDataFile());
@@ -348,8 +353,9 @@ TEST_F(AppTest, AFailedSaveShowsTheMessageAndTheProgramGoesOn) {
   Main().StygienMap->setElement(5, 6, apptest::GFWith(200, "x"));
   SetAtomicFileFault(&apptest::RefuseStep<EAtomicFileStep::Sync, EIO>);
   Main().SaveMenuItem.Click();
-  EXPECT_EQ(Dialogs.Messages,
-            std::vector<std::string>{"Unable to write file \"" + MapPath() + "\": Input/output error"});
+  EXPECT_EQ(Dialogs.Messages, std::vector<std::string>{"Die Karte " + MapPath() +
+                                                       " konnte nicht gespeichert werden:\rUnable to write file \"" +
+                                                       MapPath() + "\": Input/output error"});
   EXPECT_EQ(kuvtest::LoadBytes(MapPath()), before);
   EXPECT_FALSE(Main().Ended());
   SetAtomicFileFault(nullptr);

@@ -70,7 +70,7 @@ TEST_F(UnusualFilesTest, AMapFileThatIsNoRegularFileIsNeitherReadNorReplaced) {
 
     // Saving fails with the reason; at the end the user may stay or go without it.
     Main().SaveMenuItem.Click();
-    EXPECT_EQ(Dialogs.Messages.back(), refusal);
+    EXPECT_EQ(Dialogs.Messages.back(), "Die Karte " + MapPath() + " konnte nicht gespeichert werden:\r" + refusal);
     EXPECT_FALSE(Main().FormCloseQuery());
     EXPECT_EQ(Dialogs.Questions, std::vector<std::string>{ShutdownQuestion(refusal)});
     Dialogs.YesNoAnswers = {true};
@@ -88,7 +88,7 @@ TEST_F(UnusualFilesTest, AMapFileAboveOneGiBIsNotReadNorCopiedAndReplacingItIsAs
   kuvtest::MakeSparse(MapPath(), size, {{0, "\x06\x04KUVM\x02\x07"}});
   Start();
   EXPECT_EQ(Dialogs.Messages,
-            std::vector<std::string>{"Die Datei " + MapPath() +
+            std::vector<std::string>{"Die Karte " + MapPath() + " konnte nicht gelesen werden:\rDie Datei " + MapPath() +
                                      " ist größer als 1 GiB und wird nicht gelesen\r"
                                      "Von der Datei wird keine Kopie angelegt, denn sie ist größer als 1 GiB.\r"
                                      "Bevor sie überschrieben wird, fragt das Programm nach."});
@@ -108,7 +108,8 @@ TEST_F(UnusualFilesTest, TheCopyOfAnUnreadableSparseMapTakesNoRoomForItsHoles) {
   Start();
   const std::string copy = MapPath() + ".unreadable";
   EXPECT_EQ(Dialogs.Messages,
-            std::vector<std::string>{"Invalid value for property\rEine Kopie der Datei liegt unter " + copy + "."});
+            std::vector<std::string>{"Die Karte " + MapPath() + " konnte nicht gelesen werden:\r" +
+                                     "Invalid value for property\rEine Kopie der Datei liegt unter " + copy + "."});
   EXPECT_EQ(fs::file_size(copy), size);
   EXPECT_LT(kuvtest::AllocatedBytes(copy), 4 * MiB);
   EXPECT_EQ(TRegularFile(copy).ReadAll(), TRegularFile(MapPath()).ReadAll());

@@ -87,6 +87,18 @@ TEST(ControlStates, ListSelectionFollowsDeletedRowsAndOnlyNewSelectionsRaiseTheE
   EXPECT_EQ(list.Selected(), -1);
   list.Select(-1);
   EXPECT_EQ(events, (std::vector<int>{2}));
+
+  // Leaving no row selected is its own event, raised only by the user's action.
+  int cleared = 0;
+  list.OnSelectionCleared = [&](TListViewState&) { ++cleared; };
+  list.AddRow({"D", {}, {}});
+  list.Select(0);
+  list.SetSelected(-1);
+  list.Select(1);
+  list.Select(-1);
+  list.Select(-1);
+  EXPECT_EQ(cleared, 1);
+  EXPECT_EQ(events, (std::vector<int>{2, 0, 1}));
 }
 
 TEST(ControlStates, MenusTakeItemsInAndOutOnceAndAutoCheckFlipsBeforeTheHandler) {
@@ -135,6 +147,60 @@ TEST(ControlStates, SuspendedActionListsRunNoActionAndPageControlsRefuseHiddenTa
   pages.SetActivePageIndex(1);  // by the program: hidden pages may still be made active
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(pages.ActivePageIndex(), 1);
+}
+
+// Ctrl+Tab and its kin: the next or previous page whose tab shows, round the ends.
+TEST(ControlStates, SteppingThroughPagesSkipsHiddenTabsAndWraps) {
+  TPageControlState pages("ModulesPageControl");
+  TLabelState sheets[5];
+  for (TLabelState& sheet : sheets) pages.AddPage(sheet);
+  for (const int hidden : {1, 3, 4}) sheets[hidden].SetVisible(false);
+  std::vector<int> changes;
+  pages.OnChange = [&](TControlState&) { changes.push_back(pages.ActivePageIndex()); };
+  pages.SetActivePageIndex(0);
+  pages.UserSelectNext(1);
+  pages.UserSelectNext(1);
+  pages.UserSelectNext(-1);
+  pages.UserSelectNext(-1);
+  EXPECT_EQ(changes, (std::vector<int>{2, 0, 2, 0}));
+
+  // From a hidden page made active by the program; with one page shown there is nowhere to go.
+  pages.SetActivePageIndex(3);
+  pages.UserSelectNext(1);
+  EXPECT_EQ(pages.ActivePageIndex(), 0);
+  sheets[2].SetVisible(false);
+  changes.clear();
+  pages.UserSelectNext(1);
+  pages.UserSelectNext(-1);
+  EXPECT_TRUE(changes.empty());
+  EXPECT_EQ(pages.ActivePageIndex(), 0);
+}
+
+TEST(ControlStates, AnAccessKeyIsTheMarkedLetterOfTheCaption) {
+  struct TCase {
+    const char* Caption;
+    const char* Marked;
+    int Index;  // -1: refused
+  };
+  const TCase cases[] = {
+      {"Darstellung", "D&arstellung", 1},
+      {"Einfügen", "Einf&ügen", 4},  // a byte offset: before the two bytes of "ü"
+      {"Datei", "&Datei", 0},
+      {"Datei", "&Akte", -1},       // not the caption
+      {"Datei", "Datei", -1},       // no mark
+      {"Datei", "Datei&", -1},      // a mark before nothing
+      {"A&B", "A&&B", -1},          // "&&" is a '&' of the caption, no mark
+      {"A&B", "A&&&B", 2},
+      {"Datei", "&Da&tei", -1},     // two marks
+      {"Gehe zu …", "&Gehe zu …", 0},
+  };
+  for (const TCase& c : cases) {
+    TMenuItemState item("Item", c.Caption);
+    item.SetAccessKey("&x");
+    EXPECT_EQ(item.SetAccessKey(c.Marked), c.Index >= 0) << c.Marked;
+    EXPECT_EQ(item.AccessKeyIndex, c.Index) << c.Marked;
+    EXPECT_EQ(item.Caption(), c.Caption);
+  }
 }
 
 TEST(ControlStates, LifetimeExpiresWithTheState) {

@@ -259,7 +259,8 @@ TEST_F(KFEditStrip, RemovingEntriesMovesTheSelectionUp) {
   const std::vector<TGFTradeCenterInfo> three = {
       {TradeCenterMarket, 1, false}, {TradeCenterCity, 2, false}, {TradeCenterCapital, 3, true}};
 
-  // The first of three: no row is selected afterwards, and entry edits change nothing.
+  // The first of three: no row is selected afterwards; the entry controls show no
+  // entry and are locked, so no edit can go nowhere.
   Gf->TradeCenters = three;
   Open(*Gf);
   RemoveSelectedEntry();
@@ -267,11 +268,21 @@ TEST_F(KFEditStrip, RemovingEntriesMovesTheSelectionUp) {
   EXPECT_EQ(Form.GFTradeCenterListView.RowCount(), 2);
   EXPECT_EQ(Form.GFTradeCenterListView.Selected(), -1);
   EXPECT_EQ(Form.CurrentTradeCenterInfo, -1);
+  EXPECT_EQ(EntryShown(), "0 '' unticked");
+  EXPECT_EQ(EntryEnabled(), "- - -");
+  EXPECT_EQ(Form.GFTradeCenterCombo.Color(), EControlColor::InactiveCaptionText);
   EXPECT_FALSE(PopupAllowsRemove(Form.GFTradeCenterListPopupMenu, Form.GFTradeCenterAddEntryMenuItem,
                                  Form.GFTradeCenterRemoveEntryMenuItem));
   Form.GFTradeCenterCombo.Select(4);
   TypeKF("9");
   EXPECT_EQ(Gf->TradeCenters, (std::vector<TGFTradeCenterInfo>{three[1], three[2]}));
+  // Selecting a row opens them again, on that entry.
+  Form.GFTradeCenterListView.Select(1);
+  EXPECT_EQ(EntryShown(), "5 '3' ticked");
+  EXPECT_EQ(EntryEnabled(), "combo edit check");
+  EXPECT_EQ(Form.GFTradeCenterCombo.Color(), EControlColor::Default);
+  Form.GFTradeCenterCombo.Select(2);
+  EXPECT_EQ(Gf->TradeCenters[1].TradeCenterType, TradeCenterMarket);
 
   // The last of three: the new last row is selected and shown.
   Gf->TradeCenters = three;
@@ -293,6 +304,26 @@ TEST_F(KFEditStrip, RemovingEntriesMovesTheSelectionUp) {
   EXPECT_EQ(Form.GFTradeCenterCombo.Color(), EControlColor::InactiveCaptionText);
 }
 
+// A row the user deselects (a click beside the rows) leaves no entry current: the
+// entry controls clear and lock as after removing the selected entry.
+TEST_F(KFEditStrip, WithNoRowSelectedTheEntryControlsAreClearedAndLocked) {
+  Gf->TradeCenters = {{TradeCenterMarket, 4, false}, {TradeCenterCity, 7, true}};
+  Open(*Gf);
+  ASSERT_EQ(EntryEnabled(), "combo edit check");
+  Form.GFTradeCenterListView.Select(-1);
+  EXPECT_EQ(Form.CurrentTradeCenterInfo, -1);
+  EXPECT_EQ(EntryShown(), "0 '' unticked");
+  EXPECT_EQ(EntryEnabled(), "- - -");
+
+  // A new row waits unselected, and the controls stay locked.
+  Form.GFTradeCenterAddEntryMenuItem.Click();
+  EXPECT_EQ(Form.GFTradeCenterListView.Selected(), -1);
+  EXPECT_EQ(EntryEnabled(), "- - -");
+  Form.GFTradeCenterListView.Select(2);
+  EXPECT_EQ(EntryShown(), "1 '' ticked");
+  EXPECT_EQ(EntryEnabled(), "combo edit -");
+}
+
 TEST_F(KFEditStrip, ATradeCenterOnAKFUpdatesTheEntryList) {
   // A GF without entries: the new entry becomes current, as loading would show it.
   Open(*Gf, 5);
@@ -304,14 +335,15 @@ TEST_F(KFEditStrip, ATradeCenterOnAKFUpdatesTheEntryList) {
   EXPECT_EQ(EntryShown(), "3 '5' unticked");
   EXPECT_EQ(EntryEnabled(), "combo edit check");
 
-  // With a current entry: the rows are rebuilt, none selected, the current one shown.
+  // With a current entry: the rows are rebuilt, the current one shown with its row selected.
   Form.KFMapEditor.SetSelectedCell(9);
   dynamic_cast<TMenuItemState&>(*Form.FindControl("HZMenuItem1")).Click();
   EXPECT_EQ(Gf->TradeCenters.size(), 2u);
   EXPECT_EQ(Form.GFTradeCenterListView.RowCount(), 2);
-  EXPECT_EQ(Form.GFTradeCenterListView.Selected(), -1);
+  EXPECT_EQ(Form.GFTradeCenterListView.Selected(), 0);
   EXPECT_EQ(Form.CurrentTradeCenterInfo, 0);
   EXPECT_EQ(EntryShown(), "3 '5' unticked");
+  EXPECT_EQ(EntryEnabled(), "combo edit check");
 
   // Taking the trade center away marks its entry as only possible.
   Form.KFMapEditor.SetSelectedCell(5);
@@ -347,6 +379,22 @@ TEST_F(KFEditStrip, RenamingTheSecondOwnerKeepsItSelectedAndAddsTheName) {
   EXPECT_EQ(Names(Gf->Owners), (std::vector<std::string>{"Anna", "Anna"}));
   EXPECT_EQ(Owners.size(), 3u);
   EXPECT_EQ(std::any_cast<std::shared_ptr<TGFOwner>>(Form.OwnerListView.Rows()[1].Data), Owners[0]);
+}
+
+// An owner needs a name: an empty or blank field brings back the current owner's.
+TEST_F(KFEditStrip, AnEmptyOrBlankOwnerNameIsRefused) {
+  Owners.assign({Owner("Anna"), Owner("Bert")});
+  Gf->Owners.assign({Owners[0], Owners[1]});
+  Open(*Gf);
+  Form.OwnerListView.Select(1);
+  for (const char* typed : {"", " ", " \t "}) {
+    Form.OwnerEdit.UserSetText(typed);
+    Form.OwnerEdit.EditingDone();
+    EXPECT_EQ(Form.OwnerEdit.Text(), "Bert") << '"' << typed << '"';
+    EXPECT_EQ(Names(Gf->Owners), (std::vector<std::string>{"Anna", "Bert"}));
+    EXPECT_EQ(Names(Owners), (std::vector<std::string>{"Anna", "Bert"}));
+    EXPECT_EQ(RowCaptions(Form.OwnerListView), (std::vector<std::string>{"Anna", "Bert"}));
+  }
 }
 
 TEST_F(KFEditStrip, AddingAnOwnerAddsNiemandOnce) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -231,6 +232,9 @@ TEST(QtBinders, MenuBarFollowsItsMenusAndSuspendedActionsDoNotFire) {
   QAction qundo(&window);
   window.addAction(&qundo);
   BindAction(undo, &qundo);
+  undo.AlternateShortCuts = {"Alt+Backspace"};
+  undo.Refresh();
+  EXPECT_EQ(qundo.shortcuts(), (QList<QKeySequence>{QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")}));
   list.SetSuspended(true);
   EXPECT_FALSE(qundo.isEnabled());
   qundo.trigger();
@@ -252,6 +256,50 @@ TEST(QtBinders, MenuSeparatorsAreBareLines) {
   EXPECT_EQ(actions[2]->text(), "GF löschen");
   line.SetEnabled(false);
   EXPECT_TRUE(actions[1]->text().isEmpty());
+}
+
+// Access keys mark their letter, a '&' of a caption stays a character; an exclusive
+// group shows radio marks; room for a mark shows no box that never ticks.
+TEST(QtBinders, MenusShowAccessKeysRadioMarksAndRoomWithoutABox) {
+  TMenuItemState popup("Popup"), fill("FillMenuItem", "GF füllen mit"), both("BothMenuItem", "Schwert & Schild");
+  TMenuItemState kf("RenderingKFMenuItem", "KF Karte"), simple("RenderingSimplifiedMenuItem", "Vereinfacht");
+  TMenuItemState corner("SetExportRegionULMenuItem", "Linke Obere Ecke");
+  for (TMenuItemState* item : {&fill, &both, &kf, &simple, &corner}) popup.Add(*item);
+  ASSERT_TRUE(fill.SetAccessKey("GF &füllen mit"));
+  ASSERT_TRUE(both.SetAccessKey("Schwert && &Schild"));
+  for (TMenuItemState* item : {&kf, &simple}) item->RadioItem = true;
+  kf.SetChecked(true);
+  corner.ShowCheckRoom = true;
+  std::vector<std::string> clicked;
+  for (TMenuItemState* item : {&fill, &both, &kf, &simple, &corner})
+    item->OnClick = [&clicked](TControlState& s) { clicked.push_back(s.Name()); };
+
+  QMenu menu;
+  BindMenu(popup, &menu);
+  const auto action = [&](const char* name) { return menu.findChild<QAction*>(QString::fromLatin1(name)); };
+  EXPECT_EQ(action("FillMenuItem")->text(), QString::fromUtf8("GF &füllen mit"));
+  EXPECT_EQ(action("BothMenuItem")->text(), QString::fromUtf8("Schwert && &Schild"));
+
+  QActionGroup* group = action("RenderingKFMenuItem")->actionGroup();
+  ASSERT_NE(group, nullptr);
+  EXPECT_TRUE(group->isExclusive());
+  EXPECT_EQ(action("RenderingSimplifiedMenuItem")->actionGroup(), group);
+  EXPECT_TRUE(action("RenderingSimplifiedMenuItem")->isCheckable());
+  EXPECT_EQ(group->checkedAction(), action("RenderingKFMenuItem"));
+  simple.SetChecked(true);
+  kf.SetChecked(false);
+  EXPECT_EQ(group->checkedAction(), action("RenderingSimplifiedMenuItem"));
+
+  QAction* room = action("SetExportRegionULMenuItem");
+  EXPECT_FALSE(room->isCheckable()) << "no empty check box";
+  EXPECT_FALSE(room->icon().isNull()) << "an empty picture keeps the mark's room";
+  EXPECT_EQ(room->actionGroup(), nullptr);
+
+  // The letter chooses its item in the open menu.
+  menu.popup(QPoint(10, 10));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+  QTest::keyClick(&menu, Qt::Key_F);
+  EXPECT_EQ(clicked, std::vector<std::string>{"FillMenuItem"});
 }
 
 namespace {

@@ -15,19 +15,25 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QHelpEvent>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "ShownText.h"
 #include "pages/KFEditPage.h"
 #include "qt/QtCairoPaintBox.h"
 #include "qt/QtGuard.h"
 #include "qt/QtKFEditForm.h"
+#include "qt/QtKFEditWidgets.h"
 #include "render/GFRenderer.h"
 #include "support/CairoStaticsAtExit.h"
 #include "support/ShowcaseMap.h"
@@ -404,7 +410,7 @@ TEST_F(KFEditFormTest, ContentsArePickedFromTheMapsMenuWhichARightClickOpensWith
   // The menu's top level in its order.
   QStringList captions;
   for (QAction* action : Widget->PopupMenu("KFMapEditor")->actions())
-    captions << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    captions << (action->isSeparator() ? QStringLiteral("-") : ShownText(action));
   EXPECT_EQ(captions, (QStringList{"Rückgängig", "Wiederherstellen", "-", "Gelände", "Handelszentrum", "Gebäude",
                                    "Spezialgebäude", "-", "GF füllen mit", "GF löschen"}));
 }
@@ -429,6 +435,47 @@ TEST_F(KFEditFormTest, FillingAndDeletingFromTheMenuRefreshTheWholePage) {
   EXPECT_EQ(Find<QComboBox>("TerrainCombo")->currentText(), "Unbekannt");
 }
 
+// ---- Widths ---------------------------------------------------------------------------
+
+// With room the combos show their longest captions whole; where the room ends the
+// caption ends in an ellipsis and the tooltip shows it whole.
+TEST_F(KFEditFormTest, CombosShowTheirLongestCaptionsWhereThereIsRoomAndElideWhereNot) {
+  struct TLongest {
+    const char* Combo;
+    TComboState* State;
+    int Item;
+  };
+  const TLongest longest[] = {{"HZCombo", &Form.HZCombo, 4},
+                              {"BuildingCombo", &Form.BuildingCombo, 4},
+                              {"SpecialBuildingCombo", &Form.SpecialBuildingCombo, 2},
+                              {"GFTradeCenterCombo", &Form.GFTradeCenterCombo, 6},
+                              {"TerrainCombo", &Form.TerrainCombo, 26}};
+  for (const TLongest& c : longest) c.State->SetItemIndex(c.Item);
+  const auto whole = [&](const char* name) {
+    auto* combo = Find<QtElidingComboBox>(name);
+    return combo && combo->ShownText() == combo->currentText();
+  };
+  // The layout settles in the event loop.
+  Widget->resize(1900, 1000);
+  const auto allWhole = [&] {
+    return std::all_of(std::begin(longest), std::end(longest), [&](const TLongest& c) { return whole(c.Combo); });
+  };
+  if (!QTest::qWaitFor(allWhole)) {
+    for (const TLongest& c : longest) EXPECT_TRUE(whole(c.Combo)) << c.Combo;
+  }
+  EXPECT_EQ(Find<QComboBox>("BuildingCombo")->currentText(), "Dreistöckiger Bergfried");
+
+  Widget->resize(780, 650);
+  auto* building = Find<QtElidingComboBox>("BuildingCombo");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !whole("BuildingCombo"); }));
+  EXPECT_TRUE(building->ShownText().endsWith(QChar(0x2026)));
+  const QPoint at = building->rect().center();
+  QHelpEvent help(QEvent::ToolTip, at, building->mapToGlobal(at));
+  QApplication::sendEvent(building, &help);
+  EXPECT_EQ(QToolTip::text(), "Dreistöckiger Bergfried");
+  QToolTip::hideText();
+}
+
 // ---- Owner-drawn rows ---------------------------------------------------------------
 
 TEST_F(KFEditFormTest, TerrainListDropsFifteenOwnerDrawnRowsInTheirColourBands) {
@@ -438,6 +485,7 @@ TEST_F(KFEditFormTest, TerrainListDropsFifteenOwnerDrawnRowsInTheirColourBands) 
   QAbstractItemView* view = combo->view();
   ASSERT_TRUE(view->isVisible());
   EXPECT_EQ(view->viewport()->height() / TKFEditForm::ComboRowHeight, 15);
+  EXPECT_TRUE(view->verticalScrollBar()->isVisible()) << "42 items in 15 rows scroll with a bar";
   view->scrollToTop();
   const QImage rows = view->viewport()->grab().toImage();
   const auto rowColour = [&](int item) {
@@ -480,6 +528,10 @@ TEST_F(KFEditFormTest, TradeCenterEntriesAreAddedEditedAndRemovedThroughTheList)
   EXPECT_TRUE(Near(squareCentre(), Qt::white, 60));
   list->clearSelection();
   EXPECT_TRUE(Near(squareCentre(), Qt::black, 60));
+  // With no row selected no entry is current: the entry controls lock until one is.
+  EXPECT_FALSE(Find<QComboBox>("GFTradeCenterCombo")->isEnabled());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+  EXPECT_TRUE(Find<QComboBox>("GFTradeCenterCombo")->isEnabled());
 
   Pick("GFTradeCenterCombo", 6);
   EXPECT_EQ(Home->TradeCenters[0].TradeCenterType, TradeCenterRuinedCity);
@@ -493,7 +545,8 @@ TEST_F(KFEditFormTest, TradeCenterEntriesAreAddedEditedAndRemovedThroughTheList)
   ASSERT_TRUE(potential->isEnabled());
   QTest::mouseClick(potential, Qt::LeftButton);
   EXPECT_FALSE(Home->TradeCenters[0].PotentialTradeCenter);
-  EXPECT_TRUE(Near(squareCentre(), Qt::white, 60)) << "no cross any more";
+  EXPECT_TRUE(Near(squareCentre(), list->palette().color(QPalette::Active, QPalette::Highlight), 60))
+      << "no cross any more on the selected row";
 
   menu = RightClick(list->viewport(), row.center(), "GFTradeCenterListView");
   EXPECT_TRUE(Action("GFTradeCenterRemoveEntryMenuItem")->isEnabled());
@@ -544,6 +597,96 @@ TEST_F(KFEditFormTest, OwnersAreRenamedAddedAndRemovedThroughTheList) {
   EXPECT_EQ(list->topLevelItem(0)->text(0), "Haus Quolm");
   EXPECT_EQ(combo->currentText(), "Haus Quolm");
   EXPECT_EQ(Owners.size(), 3u);
+}
+
+// Removing the selected first entry leaves no row selected: the entry controls show
+// no entry and are locked until the user selects a row again.
+TEST_F(KFEditFormTest, WithNoEntrySelectedTheEntryControlsAreEmptyAndLocked) {
+  auto* list = Find<QTreeWidget>("GFTradeCenterListView");
+  auto* combo = Find<QComboBox>("GFTradeCenterCombo");
+  auto* kf = Find<QLineEdit>("GFTradeCenterKFEdit");
+  auto* potential = Find<QCheckBox>("GFTradeCenterPotentialCheckBox");
+  ASSERT_TRUE(list && combo && kf && potential);
+  Home->TradeCenters = {{TradeCenterFortress, 3, false}, {TradeCenterMarket, 7, true}};
+  Open(*Home);
+  ASSERT_EQ(combo->currentText(), "Festung");
+
+  QMenu* menu = RightClick(list->viewport(), list->visualItemRect(list->topLevelItem(0)).center(),
+                           "GFTradeCenterListView");
+  Action("GFTradeCenterRemoveEntryMenuItem")->trigger();
+  menu->hide();
+  ASSERT_EQ(Home->TradeCenters.size(), 1u);
+  EXPECT_TRUE(list->selectedItems().isEmpty());
+  EXPECT_FALSE(combo->isEnabled());
+  EXPECT_FALSE(kf->isEnabled());
+  EXPECT_FALSE(potential->isEnabled());
+  EXPECT_EQ(combo->currentText(), "kein HZ");
+  EXPECT_TRUE(kf->text().isEmpty());
+  EXPECT_FALSE(potential->isChecked());
+
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+  EXPECT_TRUE(combo->isEnabled());
+  EXPECT_TRUE(kf->isEnabled());
+  EXPECT_EQ(combo->currentText(), "Markt");
+  EXPECT_EQ(kf->text(), "7");
+  Pick("GFTradeCenterCombo", 3);
+  EXPECT_EQ(Home->TradeCenters[0].TradeCenterType, TradeCenterCity);
+}
+
+// An owner needs a name: the field cleared and left, or Enter on it, brings back the
+// owner's name; a completion the field shows is what Enter stores.
+TEST_F(KFEditFormTest, TheOwnerFieldRefusesAnEmptyNameAndTakesItsCompletion) {
+  auto* combo = Find<QComboBox>("OwnerEdit");
+  auto* list = Find<QTreeWidget>("OwnerListView");
+  ASSERT_TRUE(combo && list);
+  QLineEdit* field = combo->lineEdit();
+  ASSERT_EQ(field->text(), "Niemand");
+
+  field->setFocus();
+  field->selectAll();
+  QTest::keyClick(field, Qt::Key_Delete);
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(field->text(), "Niemand");
+  field->selectAll();
+  QTest::keyClicks(field, "   ");
+  list->setFocus();
+  EXPECT_EQ(field->text(), "Niemand");
+  EXPECT_EQ(Home->Owners[0]->Name, "Niemand");
+  EXPECT_EQ(Owners.size(), 2u) << "no owner without a name";
+
+  // "Ha" completes inline to the known "Haus Quolm"; Enter stores the whole name.
+  field->setFocus();
+  field->selectAll();
+  QTest::keyClicks(field, "Ha");
+  EXPECT_EQ(field->text(), "Haus Quolm") << "the completion shows";
+  EXPECT_EQ(field->selectedText(), "us Quolm");
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(Home->Owners[0]->Name, "Haus Quolm");
+  EXPECT_EQ(list->topLevelItem(0)->text(0), "Haus Quolm");
+  EXPECT_EQ(Owners.size(), 2u);
+  EXPECT_EQ(field->text(), "Haus Quolm");
+}
+
+// The lists take keys too: the one with the focus wears a frame.
+TEST_F(KFEditFormTest, TheListThatHasTheFocusShowsAFrame) {
+  for (const char* name : {"GFTradeCenterListView", "OwnerListView"}) {
+    SCOPED_TRACE(name);
+    auto* list = Find<QTreeWidget>(name);
+    ASSERT_NE(list, nullptr);
+    const QColor highlight = list->palette().color(QPalette::Active, QPalette::Highlight);
+    const auto edge = [&] {
+      QWidget* viewport = list->viewport();
+      return viewport->grab().toImage().pixelColor(0, viewport->height() - 2);
+    };
+    list->setFocus();
+    EXPECT_EQ(edge(), highlight);
+    Widget->KFMapEditorWidget()->setFocus();
+    EXPECT_NE(edge(), highlight);
+  }
+  // The KF map editor, now holding the focus, wears one as well.
+  const QImage map = Widget->KFMapEditorWidget()->grab().toImage();
+  EXPECT_EQ(map.pixelColor(0, map.height() / 2),
+            Widget->KFMapEditorWidget()->palette().color(QPalette::Active, QPalette::Highlight));
 }
 
 // ---- Notes, coordinates, neighbours ---------------------------------------------------

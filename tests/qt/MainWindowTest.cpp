@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "ShownText.h"
 #include "app/Application.h"
 #include "files/KUVFile.h"
 #include "qt/QtApplication.h"
@@ -82,7 +84,7 @@ class MainWindowTest : public testing::Test {
   QStringList BarMenus(bool visibleOnly) const {
     QStringList titles;
     for (QAction* action : Window->menuBar()->actions())
-      if (!visibleOnly || action->isVisible()) titles << action->text();
+      if (!visibleOnly || action->isVisible()) titles << ShownText(action);
     return titles;
   }
 
@@ -295,6 +297,12 @@ TEST_F(MainWindowTest, TheThreeDarstellungItemsShowOneCheckMarkAndSetTheStyle) {
     for (const char* item : {"RenderingKFMenuItem", "RenderingSimplifiedMenuItem", "RenderingProtMenuItem"})
       if (Action(item)->isChecked()) checked << item;
     EXPECT_EQ(checked, QStringList{step.Item}) << step.Item;
+    // Radio marks: the three items are one exclusive group.
+    QActionGroup* group = Action(step.Item)->actionGroup();
+    ASSERT_NE(group, nullptr);
+    EXPECT_TRUE(group->isExclusive());
+    EXPECT_EQ(group->actions().size(), 3);
+    EXPECT_EQ(group->checkedAction(), Action(step.Item));
     EXPECT_EQ(RenderStyleOf(StygienView().GFRenderer()), step.Style) << step.Item;
   }
 }
@@ -357,10 +365,15 @@ TEST_F(MainWindowTest, TheMapPageHasItsWorldTabsPopupAndStatusLine) {
 
   QStringList items;
   for (QAction* action : Window->MapPage()->PopupMenu()->actions())
-    items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    items << (action->isSeparator() ? QStringLiteral("-") : ShownText(action));
   EXPECT_EQ(items, (QStringList{"Im GF-Edior öffnen", "-", "Ausschneiden", "Kopieren", "Einfügen", "-", "Markieren",
                                 "Alle Markierungen löschen", "-", "Gehe zu …", "Zentrieren", "Zoom",
                                 "Exportbereich festlegen"}));
+  // The export corners keep the room of a mark, but show no box that never ticks.
+  for (const char* corner : {"SetExportRegionULMenuItem", "SetExportRegionLRMenuItem"}) {
+    EXPECT_FALSE(Action(corner)->isCheckable()) << corner;
+    EXPECT_FALSE(Action(corner)->icon().isNull()) << corner;
+  }
   QMenu* zoom = Action("ZoomMenuItem")->menu();
   ASSERT_NE(zoom, nullptr);
   EXPECT_EQ(zoom->actions().size(), 7);
@@ -373,6 +386,164 @@ TEST_F(MainWindowTest, TheMapPageHasItsWorldTabsPopupAndStatusLine) {
   QTest::mouseMove(StygienWidget(), StygienWidget()->rect().center());
   EXPECT_TRUE(status->text().startsWith("Stygien   1")) << status->text().toStdString();
   EXPECT_TRUE(status->text().endsWith("Zoom 50 %")) << status->text().toStdString();
+}
+
+// ---- Keyboard ---------------------------------------------------------------------
+
+// Alt and a menu's letter open that menu, F10 the first one; in an open menu the
+// item's letter chooses it. The captions show no mark.
+TEST_F(MainWindowTest, AltAndTheLetterOrF10OpenTheMenusAndALetterChoosesAnItem) {
+  ShowKarte();
+  EXPECT_EQ(BarMenus(true), (QStringList{"Datei", "Bearbeiten", "Darstellung"}));
+  QMenuBar* bar = Window->menuBar();
+  const auto menuOf = [&](const char* name) { return Action(name)->menu(); };
+  const auto texts = [&] {
+    QStringList t;
+    for (QAction* action : bar->actions()) t << action->text();
+    return t;
+  };
+  EXPECT_EQ(texts(), (QStringList{"&Datei", "&Bearbeiten", "D&arstellung"}));
+
+  const std::pair<const char*, Qt::Key> menus[] = {
+      {"FileMenu", Qt::Key_D}, {"EditMenu", Qt::Key_B}, {"RenderingMenu", Qt::Key_A}};
+  for (const auto& [name, key] : menus) {
+    QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+    QMenu* menu = menuOf(name);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); })) << name;
+    menu->hide();
+    bar->setActiveAction(nullptr);
+  }
+
+  StygienWidget()->setFocus();
+  QTest::keyClick(StygienWidget(), Qt::Key_F10);
+  QMenu* file = menuOf("FileMenu");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return file->isVisible(); }));
+  // "Karte exportieren als" by its letter, then "SVG" by its own.
+  QTest::keyClick(file, Qt::Key_K);
+  QMenu* exportAs = menuOf("ExportAsMenuItem");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return exportAs->isVisible(); }));
+  QTest::keyClick(exportAs, Qt::Key_S);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Dialogs.SaveRequests.empty(); }));
+  EXPECT_EQ(Dialogs.SaveRequests.back().Title, "Karte als SVG exportieren");
+}
+
+// Ctrl+Tab, Ctrl+PgDown and their way back switch the two pages from wherever the
+// focus is; the world tabs keep their own arrow keys.
+TEST_F(MainWindowTest, ThePageKeysSwitchBetweenKarteAndGFEditorFromAnywhere) {
+  auto* notes = Window->findChild<QPlainTextEdit*>(QStringLiteral("GFNotesMemo"));
+  auto* terrain = Window->findChild<QComboBox*>(QStringLiteral("TerrainCombo"));
+  ASSERT_TRUE(notes && terrain);
+  QTabWidget* pages = Window->PageControl();
+  struct TStep {
+    QWidget* From;  // null: where the last step left the focus
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+    int Page;
+  };
+  const TStep steps[] = {
+      {notes, Qt::Key_Tab, Qt::ControlModifier, TMainForm::MapPageIndex},
+      {nullptr, Qt::Key_Tab, Qt::ControlModifier, TMainForm::GFEditorPageIndex},
+      {terrain, Qt::Key_PageDown, Qt::ControlModifier, TMainForm::MapPageIndex},
+      {nullptr, Qt::Key_PageUp, Qt::ControlModifier, TMainForm::GFEditorPageIndex},
+      {nullptr, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, TMainForm::MapPageIndex},
+      {nullptr, Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, TMainForm::GFEditorPageIndex},
+  };
+  for (const TStep& step : steps) {
+    if (step.From) step.From->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), step.Key, step.Modifiers);
+    EXPECT_EQ(pages->currentIndex(), step.Page) << QKeySequence(step.Key | step.Modifiers).toString().toStdString();
+    const bool onKarte = step.Page == TMainForm::MapPageIndex;
+    EXPECT_EQ(BarMenus(false).contains("Bearbeiten"), onKarte);
+    // The keys go on to the map shown.
+    EXPECT_EQ(QApplication::focusWidget(), onKarte ? static_cast<QWidget*>(Window->MapPage()->EldrienMapEditorWidget())
+                                                   : KFMapEditorWidget());
+  }
+
+  ShowKarte();
+  QTabWidget* worlds = Window->MapPage()->PageControl();
+  worlds->tabBar()->setFocus();
+  QTest::keyClick(worlds->tabBar(), Qt::Key_Right);
+  EXPECT_EQ(worlds->currentIndex(), TMapPageForm::StygienPageIndex);
+  EXPECT_EQ(pages->currentIndex(), TMainForm::MapPageIndex);
+}
+
+// The map's popup shows the keys of "Bearbeiten"; undo and paste are off while there
+// is nothing to take back or to paste, in the bar and in the popup alike.
+TEST_F(MainWindowTest, TheEditItemsShowTheirKeysAndAreOffWithNothingToDo) {
+  ShowKarte();
+  for (const auto& [popupItem, barItem] : {std::pair{"CutMenuItem", "EditCutMenuItem"},
+                                           std::pair{"CopyMenuItem", "EditCopyMenuItem"},
+                                           std::pair{"PasteMenuItem", "EditPasteMenuItem"}}) {
+    EXPECT_FALSE(Action(popupItem)->shortcut().isEmpty()) << popupItem;
+    EXPECT_EQ(Action(popupItem)->shortcut(), Action(barItem)->shortcut()) << popupItem;
+  }
+  const auto enabled = [&](const char* name) { return Action(name)->isEnabled(); };
+  EXPECT_FALSE(enabled("EditUndoMenuItem"));
+  EXPECT_FALSE(enabled("EditRedoMenuItem"));
+  EXPECT_FALSE(enabled("EditPasteMenuItem"));
+  EXPECT_FALSE(enabled("PasteMenuItem"));
+  EXPECT_TRUE(enabled("EditCutMenuItem"));
+  EXPECT_TRUE(enabled("EditCopyMenuItem"));
+
+  QTest::mouseClick(Window->MapPage()->EldrienMapEditorWidget(), Qt::LeftButton);
+  Type("Ctrl+C");
+  EXPECT_TRUE(enabled("EditPasteMenuItem"));
+  EXPECT_TRUE(enabled("PasteMenuItem"));
+  EXPECT_FALSE(enabled("EditUndoMenuItem"));
+  Type("Ctrl+X");
+  EXPECT_TRUE(enabled("EditUndoMenuItem"));
+  EXPECT_EQ(Main().EditGFActionsClipboard.UndoCount(), 1u) << "one cut for one key, the popup's key shows only";
+  Type("Ctrl+Z");
+  EXPECT_FALSE(enabled("EditUndoMenuItem"));
+  EXPECT_TRUE(enabled("EditRedoMenuItem"));
+}
+
+// The control that takes the keys wears a frame in the highlight colour.
+TEST_F(MainWindowTest, TheMapThatHasTheFocusShowsAFrame) {
+  const QColor highlight = KFMapEditorWidget()->palette().color(QPalette::Active, QPalette::Highlight);
+  const auto edge = [&] {
+    QtCairoPaintBox* box = KFMapEditorWidget();
+    return box->grab().toImage().pixelColor(0, box->height() / 2);
+  };
+  ASSERT_EQ(QApplication::focusWidget(), KFMapEditorWidget());
+  EXPECT_EQ(edge(), highlight);
+  Window->findChild<QPlainTextEdit*>(QStringLiteral("GFNotesMemo"))->setFocus();
+  EXPECT_NE(edge(), highlight);
+}
+
+// With the pointer standing still over the map, the status line shows the GF that a
+// wheel, "Zentrieren" or a zoom brought under it.
+TEST_F(MainWindowTest, TheStatusLineFollowsTheMapUnderAStillPointer) {
+  ShowKarte();
+  ShowStygien();
+  QLabel* status = Window->MapPage()->StatusLabel();
+  QtCairoPaintBox* box = StygienWidget();
+  const QPoint at = box->rect().center() + QPoint(90, 60);
+  const auto expected = [&] {
+    const std::optional<TIntegerPoint> cell = TMapPageForm::GFUnder(StygienView(), at.x(), at.y());
+    EXPECT_TRUE(cell);
+    const std::string coord =
+        cell ? Main().StygienMap->CoordFactory().CreateCoordFromIndex(cell->X, cell->Y).ParserText() : "";
+    return QString::fromStdString("Stygien   " + coord + "   Zoom " +
+                                  std::to_string(TMapPageForm::ZoomPercent(StygienView())) + " %");
+  };
+  QTest::mouseMove(box, at);
+  const QString first = status->text();
+  EXPECT_EQ(first, expected());
+
+  QWheelEvent wheel(at, box->mapToGlobal(at), {}, QPoint(0, -240), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                    false);
+  QApplication::sendEvent(box, &wheel);
+  EXPECT_NE(status->text(), first);
+  EXPECT_EQ(status->text(), expected());
+
+  const QString scrolled = status->text();
+  Action("CenterGFMenuItem")->trigger();
+  EXPECT_NE(status->text(), scrolled);
+  EXPECT_EQ(status->text(), expected());
+  Action("Zoom50MenuItem")->trigger();
+  EXPECT_EQ(status->text(), expected());
+  EXPECT_TRUE(status->text().endsWith("Zoom 50 %"));
 }
 
 TEST(QtApplicationTest, TheIconHoldsTheFourSizesWithATransparentCorner) {

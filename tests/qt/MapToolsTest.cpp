@@ -19,6 +19,7 @@
 #include "qt/QtMainForm.h"
 #include "qt/QtMapPageForm.h"
 #include "qt/QtMapToolsForms.h"
+#include "ShownText.h"
 #include "support/MapFileWriter.h"
 #include "support/TestDialogs.h"
 #include "support/TestFiles.h"
@@ -178,7 +179,7 @@ TEST_F(MapToolsWindowTest, TakingOverShowsTheReportAndCtrlZTakesItBack) {
   Dialogs.FileNames.push_back(file);
   QAction* takeOver = Window->findChild<QAction*>(QStringLiteral("TakeOverMapMenuItem"));
   ASSERT_NE(takeOver, nullptr);
-  EXPECT_EQ(takeOver->text(), QString::fromUtf8("Karte eines Mitspielers übernehmen …"));
+  EXPECT_EQ(ShownText(takeOver), QString::fromUtf8("Karte eines Mitspielers übernehmen …"));
   takeOver->trigger();
 
   QtMergeReport* report = Window->MergeReport();
