@@ -10,6 +10,7 @@
 #include "app/Application.h"
 #include "files/AtomicFile.h"
 #include "files/KUVFile.h"
+#include "files/ValueStream.h"
 #include "support/MapFileWriter.h"
 #include "support/TestDialogs.h"
 
@@ -74,6 +75,13 @@ class TProgressDialogs : public TTestDialogs {
   };
 };
 
+// Collects what a writer writes.
+class TBytesSink final : public TByteSink {
+ public:
+  void Write(const uint8_t* data, size_t size) override { Bytes.insert(Bytes.end(), data, data + size); }
+  std::vector<uint8_t> Bytes;
+};
+
 class AppTest : public testing::Test {
  protected:
   void TearDown() override { SetAtomicFileFault(nullptr); }
@@ -98,6 +106,18 @@ class AppTest : public testing::Test {
   }
 
   TMainForm& Main() const { return *App->MainForm; }
+  // The map data file as it would be written now, and the known owners' names.
+  std::vector<uint8_t> MapBytes() const {
+    TBytesSink sink;
+    TKUVMapDataFile(*Main().StygienMap, *Main().EldrienMap).WriteTo(sink);
+    return sink.Bytes;
+  }
+  std::vector<std::string> OwnerNames() const {
+    std::vector<std::string> names;
+    for (const auto& owner : *Main().GFOwnerList) names.push_back(owner->Name);
+    return names;
+  }
+
   TMapPageForm& MapPage() const { return *App->MapPageForm; }
   TKFEditForm& GFEditor() const { return *App->KFEditForm; }
   TGFMapEditor& StygienView() const { return *MapPage().StygienMapEditor; }

@@ -3,15 +3,8 @@
 #include <functional>
 
 #include "AppFixture.h"
-#include "files/ValueStream.h"
 
 namespace {
-
-class TBytesSink final : public TByteSink {
- public:
-  void Write(const uint8_t* data, size_t size) override { Bytes.insert(Bytes.end(), data, data + size); }
-  std::vector<uint8_t> Bytes;
-};
 
 class EditHistoryTest : public apptest::AppTest {
  protected:
@@ -34,17 +27,6 @@ class EditHistoryTest : public apptest::AppTest {
   TEditHistory& History() { return Main().EditGFActionsClipboard; }
   TGF& Shown() { return Page().KFMapEditor.GF(); }
 
-  // The map data file as it would be written now, and the known owners' names.
-  std::vector<uint8_t> MapBytes() const {
-    TBytesSink sink;
-    TKUVMapDataFile(*Main().StygienMap, *Main().EldrienMap).WriteTo(sink);
-    return sink.Bytes;
-  }
-  std::vector<std::string> OwnerNames() const {
-    std::vector<std::string> names;
-    for (const auto& owner : *Main().GFOwnerList) names.push_back(owner->Name);
-    return names;
-  }
 
   const TIntegerPoint Home{50, 26};
 };

@@ -1,33 +1,16 @@
 // Getting about the map and the alliance: "Gehe zu", the find panel, and taking over a
 // fellow player's map as one undo step, through the main window's menus.
 #include "AppFixture.h"
-#include "files/ValueStream.h"
 
 namespace {
 
 using kuvtest::TTestGf;
 using kuvtest::TTestMapFile;
 
-class TBytesSink final : public TByteSink {
- public:
-  void Write(const uint8_t* data, size_t size) override { Bytes.insert(Bytes.end(), data, data + size); }
-  std::vector<uint8_t> Bytes;
-};
-
 class MapToolsTest : public apptest::AppTest {
  protected:
   void SetUp() override { StartOnMapPage(); }
 
-  std::vector<uint8_t> MapBytes() const {
-    TBytesSink sink;
-    TKUVMapDataFile(*Main().StygienMap, *Main().EldrienMap).WriteTo(sink);
-    return sink.Bytes;
-  }
-  std::vector<std::string> OwnerNames() const {
-    std::vector<std::string> names;
-    for (const auto& owner : *Main().GFOwnerList) names.push_back(owner->Name);
-    return names;
-  }
   TGFMapEditor& ViewShown() const { return MapPage().CurrentMapEditor(); }
   int WorldShown() const { return MapPage().GFMapPageControl.ActivePageIndex(); }
   TGoToForm& GoTo() const { return Main().GoToForm; }
