@@ -36,7 +36,7 @@ struct TEditGFOperation {
 };
 
 // Edits whose runs join into one step: typing in one text field.
-enum class EEditRun : uint8_t { None, Notes, OwnerName, TradeCenterKF };
+enum class EEditRun : uint8_t { None, Notes };
 
 struct TEditStep {
   // What the step did, for the menu ("Gelände", "Einfügen").
