@@ -132,7 +132,8 @@ int TRegularFile::CopyTo(int target) const {
 
 std::string TRegularFile::CopyToFreeName(const std::string& base) const {
   for (int n = 0; n < 10000; ++n) {
-    const std::string name = base + (n == 0 ? "" : "." + std::to_string(n));
+    std::string name = base;
+    if (n > 0) name.append(".").append(std::to_string(n));
     // The name is claimed first (O_EXCL passes over any name that is taken, even by a
     // dangling symlink), so the rename of the finished copy replaces only our claim.
     const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
