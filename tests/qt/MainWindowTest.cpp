@@ -27,6 +27,7 @@
 #include "qt/QtGuard.h"
 #include "qt/QtMainForm.h"
 #include "qt/QtMapPageForm.h"
+#include "WindowFixture.h"
 #include "support/CairoStaticsAtExit.h"
 #include "support/MapFileWriter.h"
 #include "support/TestDialogs.h"
@@ -36,25 +37,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class MainWindowTest : public testing::Test {
+class MainWindowTest : public TWindowTest {
  protected:
   void SetUp() override {
-    SetGuardDialogs(&Errors);
-    App = std::make_unique<TApplication>(Dialogs, Dir.Path.string());
-    Window = std::make_unique<QtMainForm>(*App);
-    Window->setWindowState(Qt::WindowNoState);
-    Window->resize(1100, 800);
-    Window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
-  }
-  void TearDown() override {
-    Window.reset();
-    App.reset();
-    SetGuardDialogs(nullptr);
-    EXPECT_TRUE(Errors.Messages.empty()) << "an error left a handler: " << Errors.Messages.front();
+    TWindowTest::SetUp();
+    CreateApp();
+    ShowWindow();
   }
 
-  TMainForm& Main() const { return *App->MainForm; }
   TGFMapEditor& StygienView() const { return *App->MapPageForm->StygienMapEditor; }
   QtCairoPaintBox* KFMapEditorWidget() const { return Window->KFMapEditorWidget(); }
   QtCairoPaintBox* StygienWidget() const { return Window->MapPage()->StygienMapEditorWidget(); }
@@ -67,12 +57,6 @@ class MainWindowTest : public testing::Test {
   void ShowKarte() { ClickTab(Window->PageControl(), TMainForm::MapPageIndex); }
   void ShowGFEditor() { ClickTab(Window->PageControl(), TMainForm::GFEditorPageIndex); }
   void ShowStygien() { ClickTab(Window->MapPage()->PageControl(), TMapPageForm::StygienPageIndex); }
-
-  // A key sequence as the user types it, to whatever has the focus.
-  void Type(const char* sequence) {
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : Window.get();
-    QTest::keySequence(target, QKeySequence(QString::fromLatin1(sequence)));
-  }
 
   QAction* Action(const char* name) const {
     auto* action = Window->findChild<QAction*>(QString::fromLatin1(name));
@@ -88,11 +72,6 @@ class MainWindowTest : public testing::Test {
     return titles;
   }
 
-  kuvtest::TTempDir Dir;
-  TTestDialogs Dialogs;
-  TTestDialogs Errors;
-  std::unique_ptr<TApplication> App;
-  std::unique_ptr<QtMainForm> Window;
 };
 
 TEST_F(MainWindowTest, AfterStartTwoTabsShowTheGFEditorIsActiveAndItsMapEditorHasTheFocus) {

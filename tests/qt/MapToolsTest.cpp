@@ -20,46 +20,33 @@
 #include "qt/QtMapPageForm.h"
 #include "qt/QtMapToolsForms.h"
 #include "ShownText.h"
+#include "WindowFixture.h"
 #include "support/MapFileWriter.h"
 #include "support/TestDialogs.h"
 #include "support/TestFiles.h"
 
 namespace {
 
-class MapToolsWindowTest : public testing::Test {
+class MapToolsWindowTest : public TWindowTest {
  protected:
   void SetUp() override {
-    SetGuardDialogs(&Errors);
-    App = std::make_unique<TApplication>(Dialogs, Dir.Path.string());
+    TWindowTest::SetUp();
+    CreateApp();
     TGF& ford = App->MainForm->StygienMap->getElement(10, 30);
     ford.Notes = {"Furt über den Fluß"};
     TGF& raid = App->MainForm->EldrienMap->getElement(3, 4);
     raid.Notes = {"Überfall an der Furt"};
-    Window = std::make_unique<QtMainForm>(*App);
-    Window->setWindowState(Qt::WindowNoState);
-    Window->resize(1100, 800);
-    Window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    ShowWindow();
     // The map page, where "Bearbeiten" is in the bar.
     QTabBar* bar = Window->PageControl()->tabBar();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(TMainForm::MapPageIndex).center());
   }
-  void TearDown() override {
-    Window.reset();
-    App.reset();
-    SetGuardDialogs(nullptr);
-    EXPECT_TRUE(Errors.Messages.empty()) << "an error left a handler: " << Errors.Messages.front();
-  }
 
-  TMainForm& Main() const { return *App->MainForm; }
   TMapPageForm& MapPage() const { return *App->MapPageForm; }
   void Type(QWidget* target, const char* sequence) {
     QTest::keySequence(target, QKeySequence(QString::fromUtf8(sequence)));
   }
-  void TypeToFocus(const char* sequence) {
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : Window.get();
-    Type(target, sequence);
-  }
+  using TWindowTest::Type;
   // The window became the application's active one (it may follow its window's activation).
   static bool Activated(QWidget* window) {
     return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
@@ -71,16 +58,11 @@ class MapToolsWindowTest : public testing::Test {
     return widget;
   }
 
-  kuvtest::TTempDir Dir;
-  TTestDialogs Dialogs;
-  TTestDialogs Errors;
-  std::unique_ptr<TApplication> App;
-  std::unique_ptr<QtMainForm> Window;
 };
 
 TEST_F(MapToolsWindowTest, CtrlGOpensGoToEnterGoesAWrongEntryStaysAndEscapeCloses) {
   QtGoToDialog* dialog = Window->GoToDialog();
-  TypeToFocus("Ctrl+G");
+  Type("Ctrl+G");
   ASSERT_TRUE(dialog->isVisible());
   EXPECT_EQ(dialog->windowTitle(), "Gehe zu");
   EXPECT_TRUE(dialog->isModal());
@@ -105,7 +87,7 @@ TEST_F(MapToolsWindowTest, CtrlGOpensGoToEnterGoesAWrongEntryStaysAndEscapeClose
   EXPECT_EQ(QApplication::focusWidget(), Window->MapPage()->EldrienMapEditorWidget());
 
   // The drop-down keeps the entry; Escape closes and the next Ctrl+G opens again.
-  TypeToFocus("Ctrl+G");
+  Type("Ctrl+G");
   ASSERT_TRUE(dialog->isVisible());
   EXPECT_EQ(dialog->CoordCombo()->count(), 1);
   EXPECT_EQ(dialog->CoordCombo()->currentText(), "2L'-11");
@@ -113,7 +95,7 @@ TEST_F(MapToolsWindowTest, CtrlGOpensGoToEnterGoesAWrongEntryStaysAndEscapeClose
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_FALSE(Main().GoToForm.Form.Visible());
   ASSERT_TRUE(Activated(Window.get()));
-  TypeToFocus("Ctrl+G");
+  Type("Ctrl+G");
   EXPECT_TRUE(dialog->isVisible());
   QTest::mouseClick(Child<QPushButton>(dialog, "GoToCancelButton"), Qt::LeftButton);
   EXPECT_FALSE(dialog->isVisible());
@@ -121,7 +103,7 @@ TEST_F(MapToolsWindowTest, CtrlGOpensGoToEnterGoesAWrongEntryStaysAndEscapeClose
 
 TEST_F(MapToolsWindowTest, CtrlFSearchesOnEnterAClickShowsAHitAndAllAreMarked) {
   QtFindPanel* panel = Window->FindPanel();
-  TypeToFocus("Ctrl+F");
+  Type("Ctrl+F");
   ASSERT_TRUE(panel->isVisible());
   EXPECT_FALSE(panel->isModal());
   ASSERT_TRUE(Activated(panel));
@@ -195,7 +177,7 @@ TEST_F(MapToolsWindowTest, TakingOverShowsTheReportAndCtrlZTakesItBack) {
   EXPECT_FALSE(report->isVisible());
   QTest::mouseClick(Window->MapPage()->StygienMapEditorWidget(), Qt::LeftButton, {},
                     Window->MapPage()->StygienMapEditorWidget()->rect().center());
-  TypeToFocus("Ctrl+Z");
+  Type("Ctrl+Z");
   EXPECT_EQ(Main().StygienMap->getElement(10, 30).Notes, (std::vector<std::string>{"Furt über den Fluß"}));
   EXPECT_EQ(Main().StygienMap->getElement(10, 30).Kf(1).Terrain().TerrainType(), TUnknown::Code);
 }

@@ -24,6 +24,7 @@
 #include "qt/QtGuard.h"
 #include "qt/QtMainForm.h"
 #include "qt/QtSessionGuard.h"
+#include "WindowFixture.h"
 #include "support/CairoStaticsAtExit.h"
 #include "support/MapFileWriter.h"
 #include "support/TestDialogs.h"
@@ -33,10 +34,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-class SessionTest : public testing::Test {
+class SessionTest : public TWindowTest {
  protected:
   void SetUp() override {
-    SetGuardDialogs(&Errors);
+    TWindowTest::SetUp();
     WriteMap();
   }
   // A map of one GF, in which the player works.
@@ -52,13 +53,12 @@ class SessionTest : public testing::Test {
   void TearDown() override {
     Close();
     SetAtomicFileFault(nullptr);
-    SetGuardDialogs(nullptr);
-    EXPECT_TRUE(Errors.Messages.empty()) << "an error left a handler: " << Errors.Messages.front();
+    TWindowTest::TearDown();
   }
 
   // The program as main() puts it together, on the fake clock.
   void Open() {
-    App = std::make_unique<TApplication>(Dialogs, Dir.Path.string());
+    CreateApp();
     Main().Clock = [this] { return Now; };
     Window = std::make_unique<QtMainForm>(*App);
     Guard = std::make_unique<QtSessionGuard>(Main(), [this] { ++Ends; });
@@ -74,13 +74,8 @@ class SessionTest : public testing::Test {
     App.reset();
   }
 
-  TMainForm& Main() const { return *App->MainForm; }
   std::string MapPath() const { return Dir / "Quolmira.map"; }
   std::string RecoveryPath() const { return MapPath() + ".recovery"; }
-  void Type(const char* sequence) {
-    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : Window.get();
-    QTest::keySequence(target, QKeySequence(QString::fromLatin1(sequence)));
-  }
   uint16_t TerrainNow() const { return Main().InitialGF->Kf(1).Terrain().TerrainType(); }
   static uint16_t StoredTerrain(const std::string& file) {
     TGFOwnerList owners;
@@ -91,11 +86,6 @@ class SessionTest : public testing::Test {
     return stygien.Peek(50, 26)->Kf(1).Terrain().TerrainType();
   }
 
-  kuvtest::TTempDir Dir;
-  TTestDialogs Dialogs;
-  TTestDialogs Errors;
-  std::unique_ptr<TApplication> App;
-  std::unique_ptr<QtMainForm> Window;
   std::unique_ptr<QtSessionGuard> Guard;
   TRecovery::TTime Now = TRecovery::TClock::now();
   int Ends = 0;

@@ -19,6 +19,7 @@
 #include "qt/QtCairoPaintBox.h"
 #include "qt/QtGuard.h"
 #include "qt/QtMainForm.h"
+#include "WindowFixture.h"
 #include "support/CairoStaticsAtExit.h"
 #include "support/MapFileWriter.h"
 #include "support/TestDialogs.h"
@@ -31,25 +32,19 @@ namespace fs = std::filesystem;
 using kuvtest::TTestGf;
 using kuvtest::TTestMapFile;
 
-class UnusualFilesWindowTest : public testing::Test {
+class UnusualFilesWindowTest : public TWindowTest {
  protected:
   void TearDown() override {
     Close();
-    SetGuardDialogs(nullptr);
-    EXPECT_TRUE(Errors.Messages.empty()) << "an error left a handler: " << Errors.Messages.front();
+    TWindowTest::TearDown();
   }
 
   std::string MapPath() const { return Dir / "Quolmira.map"; }
   std::string IniPath() const { return Dir / "KuvManager.ini"; }
 
   void Open() {
-    SetGuardDialogs(&Errors);
-    App = std::make_unique<TApplication>(Dialogs, Dir.Path.string());
-    Window = std::make_unique<QtMainForm>(*App);
-    Window->setWindowState(Qt::WindowNoState);
-    Window->resize(1100, 800);
-    Window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Window.get()));
+    CreateApp();
+    ShowWindow();
   }
   // Ends the program as the user does; the map is written.
   void Close() {
@@ -59,7 +54,6 @@ class UnusualFilesWindowTest : public testing::Test {
     App.reset();
   }
 
-  TMainForm& Main() const { return *App->MainForm; }
   template <class T>
   T* Find(const char* name) const {
     auto* widget = Window->findChild<T*>(QString::fromLatin1(name));
@@ -77,11 +71,6 @@ class UnusualFilesWindowTest : public testing::Test {
     EXPECT_NE(kf.Terrain().TerrainType(), before);
   }
 
-  kuvtest::TTempDir Dir;
-  TTestDialogs Dialogs;
-  TTestDialogs Errors;
-  std::unique_ptr<TApplication> App;
-  std::unique_ptr<QtMainForm> Window;
 };
 
 struct TFileCase {
