@@ -1,5 +1,6 @@
 // The classic terrain pictures: level colours with the patterns of vegetation and features.
 #include "render/KFRenderer.h"
+#include "render/ShapeCache.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ void TClassicKFRenderer::DrawVoid(cairo_t* cr) {
     cairo_rotate(cr, DegToRad(degrees));
     cairo_move_to(cr, 0, -0.7 * Radius());
     cairo_line_to(cr, 0, 0.7 * Radius());
-    cairo_stroke(cr);
+    ShapeStroke(cr);
     cairo_restore(cr);
   }
 }

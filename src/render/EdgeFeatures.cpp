@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "render/GFRenderer.h"
+#include "render/ShapeCache.h"
 
 namespace {
 
@@ -17,13 +18,13 @@ void SetPen(cairo_t* cr, const TRGB& colour, double width, cairo_line_cap_t cap)
 void StrokeSegment(cairo_t* cr, const TSegment& side) {
   cairo_move_to(cr, side.A.X, side.A.Y);
   cairo_line_to(cr, side.B.X, side.B.Y);
-  cairo_stroke(cr);
+  ShapeStroke(cr);
 }
 
 void Line(cairo_t* cr, double x0, double y0, double x1, double y1) {
   cairo_move_to(cr, x0, y0);
   cairo_line_to(cr, x1, y1);
-  cairo_stroke(cr);
+  ShapeStroke(cr);
 }
 
 bool HasSide(unsigned bits, int d) { return (bits >> d) & 1u; }
@@ -145,7 +146,7 @@ void TGFRenderer::DrawBridgeFeature(cairo_t* cr, const TGF& gf, double x, double
     cairo_move_to(cr, -0.5 * a, 0.3 * a);
     cairo_curve_to(cr, -0.5 * a, 0.3 * a, -0.5 * a, -0.2 * a, 0, -0.2 * a);
     cairo_curve_to(cr, 0.5 * a, -0.2 * a, 0.5 * a, 0.3 * a, 0.5 * a, 0.3 * a);
-    cairo_stroke(cr);
+    ShapeStroke(cr);
     cairo_restore(cr);
   });
 }
@@ -167,7 +168,7 @@ void TGFRenderer::DrawCliffFeature(cairo_t* cr, const TGF& gf, double x, double 
   ForEachSide(cr, gf, &TKf::Cliff, false, [&](int n, int d) {
     HalfHexagonPath(cr, n, d, x, y, R);
     SetColour(cr, KFRenderer().Colour(KFColourWater));
-    cairo_fill(cr);
+    ShapeFill(cr);
   });
 }
 
@@ -176,7 +177,7 @@ void TGFRenderer::DrawPassageFeature(cairo_t* cr, const TGF& gf, double x, doubl
   ForEachSide(cr, gf, &TKf::Passage, false, [&](int n, int d) {
     HalfHexagonPath(cr, n, d, x, y, R);
     cairo_set_source_rgb(cr, 0.7, 0.7, 0.7);
-    cairo_fill(cr);
+    ShapeFill(cr);
   });
 }
 
@@ -201,7 +202,7 @@ void TGFRenderer::DrawChannelFeature(cairo_t* cr, const TGF& gf, double x, doubl
       cairo_translate(cr, cx, cy);
       cairo_move_to(cr, 0, 0);
       cairo_line_to(cr, 0, 0);
-      cairo_stroke(cr);
+      ShapeStroke(cr);
       cairo_restore(cr);
     };
     const auto spokes = [&] {
@@ -259,7 +260,7 @@ void TGFRenderer::RapidsWaves(cairo_t* cr, const TGF& gf, double x, double y, do
         cairo_curve_to(cr, Q.X, P.Y, P.X, Q.Y, Q.X, Q.Y);
       }
     }
-    cairo_stroke(cr);
+    ShapeStroke(cr);
   });
 }
 
@@ -269,8 +270,8 @@ void TGFRenderer::DrawRapidsFeature(cairo_t* cr, const TGF& gf, double x, double
   ForEachSide(cr, gf, &TKf::Rapids, false, [&](int n, int d) {
     HalfHexagonPath(cr, n, d, x, y, R);
     cairo_close_path(cr);
-    cairo_stroke_preserve(cr);
-    cairo_fill(cr);
+    ShapeStrokePreserve(cr);
+    ShapeFill(cr);
   });
   SetPen(cr, Colour(GFColourRiver), 0.1 * a, CAIRO_LINE_CAP_ROUND);
   RapidsWaves(cr, gf, x, y, R);

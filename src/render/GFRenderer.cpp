@@ -1,6 +1,7 @@
 // The GF renderer frame: sizes from the radius, KF positions, the drawing order of a
 // GF, the symbol passes, the outline and the choice of style.
 #include "render/GFRenderer.h"
+#include "render/ShapeCache.h"
 
 
 namespace {
@@ -141,7 +142,7 @@ void TGFRenderer::DrawOutline(cairo_t* cr, const TGF&, double x, double y, doubl
   OutlinePath(cr, x, y);
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_set_line_width(cr, 0.15 * FKFRadius);
-  cairo_stroke(cr);
+  ShapeStroke(cr);
 }
 
 void TGFRenderer::DrawTradeCenters(cairo_t* cr, const TGF& gf, double x, double y, double) {

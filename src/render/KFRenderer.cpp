@@ -1,6 +1,7 @@
 // The KF renderer frame: colour table, hexagon corners, terrain dispatch and the
 // building blocks the terrain pictures are made of.
 #include "render/KFRenderer.h"
+#include "render/ShapeCache.h"
 
 namespace {
 
@@ -96,23 +97,23 @@ void TKFRenderer::HexBase(cairo_t* cr, const TRGB& fill) const {
   HexPath(cr);
   SetColour(cr, FColourTable[KFColourOutline]);
   cairo_set_line_width(cr, 0.025 * FRadius);
-  cairo_stroke_preserve(cr);
+  ShapeStrokePreserve(cr);
   SetColour(cr, fill);
-  cairo_fill(cr);
+  ShapeFill(cr);
 }
 
 void TKFRenderer::OutlineOnly(cairo_t* cr) const {
   HexPath(cr);
   SetColour(cr, FColourTable[KFColourOutline]);
   cairo_set_line_width(cr, 0.025 * FRadius);
-  cairo_stroke(cr);
+  ShapeStroke(cr);
 }
 
 void TKFRenderer::Dot(cairo_t* cr, const TRGB& colour) const {
   cairo_new_sub_path(cr);
   cairo_arc(cr, FCentreX, FCentreY, 0.15 * FRadius, 0, FullCircle);
   SetColour(cr, colour);
-  cairo_fill(cr);
+  ShapeFill(cr);
 }
 
 void TKFRenderer::Hash(cairo_t* cr, const TRGB& colour) const {
@@ -122,12 +123,12 @@ void TKFRenderer::Hash(cairo_t* cr, const TRGB& colour) const {
   for (const double dx : {-0.25 * r, 0.25 * r}) {
     cairo_move_to(cr, FCentreX + dx, FCentreY - 0.65 * r);
     cairo_line_to(cr, FCentreX + dx, FCentreY + 0.65 * r);
-    cairo_stroke(cr);
+    ShapeStroke(cr);
   }
   for (const double dy : {-0.25 * r, 0.25 * r}) {
     cairo_move_to(cr, FCentreX - 0.65 * r, FCentreY + dy);
     cairo_line_to(cr, FCentreX + 0.65 * r, FCentreY + dy);
-    cairo_stroke(cr);
+    ShapeStroke(cr);
   }
 }
 
@@ -140,7 +141,7 @@ void TKFRenderer::Star4(cairo_t* cr, const TRGB& colour) const {
     cairo_rotate(cr, i * 0.785398175);
     cairo_move_to(cr, 0, -0.7 * FRadius);
     cairo_line_to(cr, 0, 0.7 * FRadius);
-    cairo_stroke(cr);
+    ShapeStroke(cr);
     cairo_restore(cr);
   }
 }
@@ -152,7 +153,7 @@ void TKFRenderer::InnerHex(cairo_t* cr, const TRGB& fill) const {
   cairo_translate(cr, -FCentreX, -FCentreY);
   HexPath(cr);
   SetColour(cr, fill);
-  cairo_fill(cr);
+  ShapeFill(cr);
   cairo_restore(cr);
 }
 
@@ -168,14 +169,14 @@ void TKFRenderer::FlowArrow(cairo_t* cr, const TKf& kf, bool closeHead) const {
   cairo_rotate(cr, (s * 60 - 120) * RenderPi / 180);
   cairo_move_to(cr, -0.5 * r, 0);
   cairo_line_to(cr, 0.5 * r, 0);
-  cairo_stroke(cr);
+  ShapeStroke(cr);
   cairo_move_to(cr, 0.2 * r, 0.2 * r);
   cairo_line_to(cr, 0.5 * r, 0);
   cairo_line_to(cr, 0.2 * r, -0.2 * r);
   cairo_line_to(cr, 0.2 * r, 0.2 * r);
   if (closeHead) cairo_close_path(cr);
-  cairo_stroke_preserve(cr);
-  cairo_fill(cr);
+  ShapeStrokePreserve(cr);
+  ShapeFill(cr);
   cairo_restore(cr);
 }
 
@@ -192,7 +193,7 @@ void TKFRenderer::FivePointStar(cairo_t* cr, const TRGB& colour) const {
   cairo_move_to(cr, Star[0].X, Star[0].Y);
   for (int i = 1; i < 10; ++i) cairo_line_to(cr, Star[i].X, Star[i].Y);
   cairo_close_path(cr);
-  cairo_fill(cr);
+  ShapeFill(cr);
   cairo_restore(cr);
 }
 
@@ -220,7 +221,7 @@ void TKFRenderer::WhirlSpiral(cairo_t* cr) const {
   cairo_scale(cr, 0.05 * FRadius, 0.05 * FRadius);
   cairo_move_to(cr, 0, 10.027933);
   for (const TCurve& c : Spiral) cairo_curve_to(cr, c.C1.X, c.C1.Y, c.C2.X, c.C2.Y, c.End.X, c.End.Y);
-  cairo_stroke(cr);
+  ShapeStroke(cr);
   cairo_restore(cr);
 }
 
@@ -237,7 +238,7 @@ void TKFRenderer::SurfZigzags(cairo_t* cr, const TRGB& colour) const {
   for (const auto* zigzag : {Upper, Lower}) {
     cairo_move_to(cr, zigzag[0].X * r, zigzag[0].Y * r);
     for (int i = 1; i < 7; ++i) cairo_line_to(cr, zigzag[i].X * r, zigzag[i].Y * r);
-    cairo_stroke(cr);
+    ShapeStroke(cr);
   }
   cairo_restore(cr);
 }
@@ -259,7 +260,7 @@ void TKFRenderer::RapidsCurves(cairo_t* cr, const TRGB& colour) const {
   curve();
   cairo_translate(cr, 0, r);
   curve();
-  cairo_stroke(cr);
+  ShapeStroke(cr);
   cairo_restore(cr);
 }
 
@@ -274,14 +275,14 @@ void TKFRenderer::FlatHex(cairo_t* cr, const TRGB& colour) const {
   FlatHexPath(cr);
   SetColour(cr, colour);
   cairo_set_line_width(cr, 0.125 * FRadius);
-  cairo_stroke_preserve(cr);
-  cairo_fill(cr);
+  ShapeStrokePreserve(cr);
+  ShapeFill(cr);
 }
 
 void TKFRenderer::GreyHex(cairo_t* cr, const TRGB& colour) const {
   HexPath(cr);
   SetColour(cr, colour);
   cairo_set_line_width(cr, 0.01 * FRadius);
-  cairo_stroke_preserve(cr);
-  cairo_fill(cr);
+  ShapeStrokePreserve(cr);
+  ShapeFill(cr);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "render/GFRenderer.h"
+#include "render/ShapeCache.h"
 #include "render/SymbolRenderer.h"
 
 namespace {
@@ -207,9 +208,9 @@ void TProtocolGFRenderer::DrawLabels(cairo_t* cr, const TGF& gf, double x, doubl
   cairo_close_path(cr);
   // The outline's width, so the box looks the same whatever was drawn before it.
   cairo_set_line_width(cr, 0.15 * KFRadius());
-  cairo_stroke_preserve(cr);
+  ShapeStrokePreserve(cr);
   cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_fill(cr);
+  ShapeFill(cr);
 
   cairo_set_source_rgb(cr, 0, 0, 0);
   const auto symbols = std::make_unique<TClassicSymbolRenderer>();
@@ -218,7 +219,7 @@ void TProtocolGFRenderer::DrawLabels(cairo_t* cr, const TGF& gf, double x, doubl
       case LabelStepText:
         cairo_move_to(cr, step.X, step.Y);
         cairo_text_path(cr, step.Text.c_str());
-        cairo_fill(cr);
+        ShapeFill(cr);
         break;
       case LabelStepTradeCenter: DrawTradeCenterSymbol(*symbols, cr, step.Code, step.X, step.Y, step.Size); break;
       // In the label a stream bridge is never rotated.

@@ -1,5 +1,6 @@
 // The simplified style: flat rimless terrain, fewer edge features, no trade-center symbols.
 #include "render/GFRenderer.h"
+#include "render/ShapeCache.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void TSimplifiedKfRenderer::DrawIceSea(cairo_t* cr) {
   FlatHexPath(cr);
   SetColour(cr, Colour(KFColourWater));
   cairo_set_line_width(cr, 0.125 * Radius());
-  cairo_stroke(cr);
+  ShapeStroke(cr);
   Star4(cr, Colour(KFColourWater));
 }
 
@@ -131,8 +132,8 @@ void TSimplifiedGFRenderer::DrawCliffFeature(cairo_t* cr, const TGF& gf, double 
   ForEachSide(cr, gf, &TKf::Cliff, false, [&](int n, int d) {
     HalfHexagonPath(cr, n, d, x, y, R);
     SetColour(cr, FloodColour);
-    cairo_stroke_preserve(cr);
-    cairo_fill(cr);
+    ShapeStrokePreserve(cr);
+    ShapeFill(cr);
   });
 }
 
@@ -143,8 +144,8 @@ void TSimplifiedGFRenderer::DrawPassageFeature(cairo_t* cr, const TGF& gf, doubl
   ForEachSide(cr, gf, &TKf::Passage, false, [&](int n, int d) {
     HalfHexagonPath(cr, n, d, x, y, R);
     SetColour(cr, Black);
-    cairo_stroke_preserve(cr);
-    cairo_fill(cr);
+    ShapeStrokePreserve(cr);
+    ShapeFill(cr);
   });
 }
 
@@ -154,7 +155,7 @@ void TSimplifiedGFRenderer::DrawRapidsFeature(cairo_t* cr, const TGF& gf, double
   ForEachSide(cr, gf, &TKf::Rapids, false, [&](int n, int d) {
     HalfHexagonPath(cr, n, d, x, y, R);
     SetColour(cr, FloodColour);
-    cairo_fill(cr);
+    ShapeFill(cr);
   });
   SetColour(cr, Black);
   cairo_set_line_width(cr, 0.1 * KFApothem());

@@ -3,6 +3,7 @@
 #include "model/Buildings.h"
 #include "model/Terrain.h"
 #include "render/Geometry.h"
+#include "render/ShapeCache.h"
 #include "render/SymbolRenderer.h"
 
 namespace {
@@ -15,7 +16,7 @@ void Pen(cairo_t* cr, double width) {
 void Line(cairo_t* cr, double x0, double y0, double x1, double y1) {
   cairo_move_to(cr, x0, y0);
   cairo_line_to(cr, x1, y1);
-  cairo_stroke(cr);
+  ShapeStroke(cr);
 }
 
 void Circle(cairo_t* cr, double x, double y, double radius) {
@@ -25,8 +26,8 @@ void Circle(cairo_t* cr, double x, double y, double radius) {
 
 // A solid shape with a rim of half the line width.
 void Keep(cairo_t* cr) {
-  cairo_stroke_preserve(cr);
-  cairo_fill(cr);
+  ShapeStrokePreserve(cr);
+  ShapeFill(cr);
 }
 
 void Polygon(cairo_t* cr, std::initializer_list<TDoublePoint> points, double r) {
@@ -55,7 +56,7 @@ void TClassicSymbolRenderer::DrawFortressSymbol(cairo_t* cr, double x, double y,
 void TClassicSymbolRenderer::DrawMarketSymbol(cairo_t* cr, double x, double y, double r) {
   Pen(cr, 0.15 * r);
   Circle(cr, x, y, 0.4 * r);
-  cairo_stroke(cr);
+  ShapeStroke(cr);
 }
 
 void TClassicSymbolRenderer::DrawCitySymbol(cairo_t* cr, double x, double y, double r) {
@@ -74,7 +75,7 @@ void TClassicSymbolRenderer::DrawProvincialCapitalSymbol(cairo_t* cr, double x, 
 void TClassicSymbolRenderer::DrawCapitalSymbol(cairo_t* cr, double x, double y, double r) {
   Pen(cr, 0.15 * r);
   Circle(cr, x, y, 0.4 * r);
-  cairo_stroke(cr);
+  ShapeStroke(cr);
   Circle(cr, x, y, 0.1 * r);
   Keep(cr);
 }
@@ -100,7 +101,7 @@ void TClassicSymbolRenderer::DrawTowerSymbol(cairo_t* cr, double x, double y, do
   cairo_save(cr);
   cairo_translate(cr, x, y);
   Polygon(cr, {{-0.6, -0.75}, {0.6, -0.75}, {0.6, 0.75}, {-0.6, 0.75}}, r);
-  cairo_stroke(cr);
+  ShapeStroke(cr);
   cairo_restore(cr);
 }
 
@@ -122,7 +123,7 @@ void TClassicSymbolRenderer::DrawTempleTowerSymbol(cairo_t* cr, double x, double
   cairo_save(cr);
   cairo_translate(cr, x, y);
   Polygon(cr, {{0, -0.8}, {0.8, 0.6}, {-0.8, 0.6}}, r);
-  cairo_stroke(cr);
+  ShapeStroke(cr);
   cairo_restore(cr);
 }
 
@@ -162,7 +163,7 @@ void TClassicSymbolRenderer::DrawUnderworldEntranceSymbol(cairo_t* cr, double x,
   cairo_curve_to(cr, 0.3 * r, -0.5 * r, 0.5 * r, -0.3 * r, 0.5 * r, 0);
   cairo_curve_to(cr, 0.5 * r, 0.3 * r, 0.2 * r, 0.4 * r, 0.2 * r, 0.4 * r);
   cairo_line_to(cr, 0.6 * r, 0.4 * r);
-  cairo_stroke(cr);
+  ShapeStroke(cr);
   cairo_restore(cr);
 }
 
@@ -242,7 +243,7 @@ void TClassicSymbolRenderer::DrawRiverBridgeSymbol(cairo_t* cr, double x, double
   cairo_move_to(cr, -0.5 * r, 0.3 * r);
   cairo_curve_to(cr, -0.5 * r, 0.3 * r, -0.5 * r, -0.2 * r, 0, -0.2 * r);
   cairo_curve_to(cr, 0.5 * r, -0.2 * r, 0.5 * r, 0.3 * r, 0.5 * r, 0.3 * r);
-  cairo_stroke(cr);
+  ShapeStroke(cr);
   cairo_restore(cr);
 }
 
@@ -257,7 +258,7 @@ void TClassicSymbolRenderer::DrawStreamBridgeSymbol(cairo_t* cr, double x, doubl
     cairo_line_to(cr, -0.5 * r, side * 0.3 * r);
     cairo_line_to(cr, 0.5 * r, side * 0.3 * r);
     cairo_line_to(cr, 0.7 * r, side * 0.5 * r);
-    cairo_stroke(cr);
+    ShapeStroke(cr);
   }
   cairo_restore(cr);
 }

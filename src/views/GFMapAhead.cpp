@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "render/ShapeCache.h"
 #include "views/GFMapTiledDrawing.h"
 
 using namespace tiled;
@@ -270,7 +271,7 @@ bool TMapDrawAhead::Running() const {
 }
 
 int64_t TMapDrawAhead::CacheBytes() const {
-  int64_t bytes = 0;
+  int64_t bytes = TShapeCache::AllBytes();
   for (const TGFMapEditor* view : FViews) bytes += view->CacheBytes();
   return bytes;
 }

@@ -47,7 +47,7 @@ class TMapDrawAhead {
   bool Running() const;
   // Every overview is drawn, or as much as memory holds.
   bool Complete() const { return FComplete; }
-  // Bytes of all caches of the views together.
+  // Bytes of all caches of the views together, with the shapes of the drawing threads.
   int64_t CacheBytes() const;
 
  private:

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "views/GFMapAhead.h"
+#include "render/ShapeCache.h"
 #include "views/GFMapTiledDrawing.h"
 
 using namespace tiled;
@@ -245,7 +246,8 @@ std::vector<TGFMapEditor*> TGFMapEditor::CacheSharers() {
 }
 
 bool TGFMapEditor::FitCaches(const std::vector<TGFMapEditor*>& views, int64_t need, int belowRank) {
-  int64_t total = 0;
+  // The shapes the drawing threads keep count as well.
+  int64_t total = TShapeCache::AllBytes();
   for (const TGFMapEditor* view : views) total += view->CacheBytes();
   const int64_t limit = CacheLimit - Headroom;
   if (total + need <= limit) return true;

@@ -14,6 +14,8 @@
 #include <unistd.h>
 #endif
 
+#include "render/ShapeCache.h"
+
 void TGFPen::Apply(cairo_t* cr) const {
   cairo_set_line_cap(cr, Cap);
   cairo_set_line_join(cr, Join);
@@ -291,6 +293,7 @@ void TMapDrawJob::Draw(TGFRenderer& renderer) {
     cairo_t* cr = context.get();
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
+    const TShapeCache::TUse shapes(TShapeCache::ThisThread(), surface.get());
     renderer.SetGFRadius(R);
     // What of each GF reaches into the wanted areas, at their place on the surface.
     std::vector<TDeviceRect> wanted;
