@@ -112,11 +112,10 @@ TShapeCache::TUse::~TUse() {
 }
 
 uint32_t TShapeCache::Pixel(double r, double g, double b) {
-  const auto quantise = [](double v) { return static_cast<uint64_t>(std::llround(std::clamp(v, 0.0, 1.0) * 1e6)); };
-  // Colours that differ below a millionth are one pixel value; cairo keeps 16 bits.
-  const uint64_t key = (quantise(r) * 1000001 + quantise(g)) * 1000001 + quantise(b);
-  for (const auto& [colour, pixel] : FPixels)
-    if (colour == key) return pixel;
+  const std::array<double, 3> colour{r, g, b};
+  for (const auto& [known, pixel] : FPixels)
+    if (known == colour) return pixel;
+  if (FPixels.size() >= 256) FPixels.clear();
   // The pixel cairo's span renderer writes where a shape covers it wholly.
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 8, 8);
   cairo_t* cr = cairo_create(surface);
@@ -131,7 +130,7 @@ uint32_t TShapeCache::Pixel(double r, double g, double b) {
   uint32_t pixel = 0;
   std::memcpy(&pixel, cairo_image_surface_get_data(surface) + cairo_image_surface_get_stride(surface) + 4, 4);
   cairo_surface_destroy(surface);
-  FPixels.emplace_back(key, pixel);
+  FPixels.emplace_back(colour, pixel);
   return pixel;
 }
 

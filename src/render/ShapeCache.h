@@ -8,6 +8,7 @@
 
 #include <cairo.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -105,7 +106,7 @@ class TShapeCache {
   size_t FByteLimit;
   TGeneration FNew;
   TGeneration FOld;
-  std::vector<std::pair<uint64_t, uint32_t>> FPixels;  // colour → cairo's pixel for it
+  std::vector<std::pair<std::array<double, 3>, uint32_t>> FPixels;  // colour → cairo's pixel for it
   std::string FKey;
   std::vector<int64_t> FPoints;
   std::vector<uint8_t> FRendered;
