@@ -44,8 +44,8 @@ constexpr int64_t FloorPixel(int64_t fixed) { return fixed >= 0 ? fixed / 256 : 
 constexpr double CoordinateLimit = 1 << 22;
 // Shapes whose mask would be larger than this are cheaper for cairo itself.
 constexpr int64_t MaskAreaLimit = 128 * 128;
-// What a shape costs besides its coverage: the table's node and its share of buckets.
-constexpr size_t MaskOverhead = 64;
+// What a shape costs besides its coverage: the table's node, its allocation and its bucket.
+constexpr size_t MaskOverhead = 80;
 
 // Two 64-bit hashes of the description, eight bytes at a time.
 uint64_t Mix(uint64_t h) {
