@@ -59,10 +59,18 @@ uint64_t Mix(uint64_t h) {
 
 
 std::atomic<int64_t> AllShapeBytes{0};
+std::atomic<int64_t> AllShapeLimits{0};
 
 }  // namespace
 
-TShapeCache::~TShapeCache() { Clear(); }
+TShapeCache::TShapeCache(size_t byteLimit) : FByteLimit(byteLimit) {
+  AllShapeLimits.fetch_add(static_cast<int64_t>(byteLimit), std::memory_order_relaxed);
+}
+
+TShapeCache::~TShapeCache() {
+  Clear();
+  AllShapeLimits.fetch_sub(static_cast<int64_t>(FByteLimit), std::memory_order_relaxed);
+}
 
 TShapeCache& TShapeCache::ThisThread() {
   thread_local TShapeCache cache;
@@ -70,6 +78,8 @@ TShapeCache& TShapeCache::ThisThread() {
 }
 
 int64_t TShapeCache::AllBytes() { return AllShapeBytes.load(std::memory_order_relaxed); }
+
+int64_t TShapeCache::AllLimits() { return AllShapeLimits.load(std::memory_order_relaxed); }
 
 void TShapeCache::Count(int64_t bytes) { AllShapeBytes.fetch_add(bytes, std::memory_order_relaxed); }
 

@@ -19,7 +19,7 @@
 class TShapeCache {
  public:
   // What a thread's cache may hold; beyond it, the shapes not used lately go.
-  static constexpr size_t DefaultByteLimit = size_t{12} << 20;
+  static constexpr size_t DefaultByteLimit = size_t{8} << 20;
 
   // The surface drawn into, as the compositing needs it.
   struct TTarget {
@@ -32,15 +32,17 @@ class TShapeCache {
     double OffsetY = 0;
   };
 
-  explicit TShapeCache(size_t byteLimit = DefaultByteLimit) : FByteLimit(byteLimit) {}
+  explicit TShapeCache(size_t byteLimit = DefaultByteLimit);
   ~TShapeCache();
   TShapeCache(const TShapeCache&) = delete;
   TShapeCache& operator=(const TShapeCache&) = delete;
 
   // The cache of the calling thread: shapes are the same in every style.
   static TShapeCache& ThisThread();
-  // What the caches of all threads hold together.
+  // What the caches of all threads hold together, and what they may come to hold: the
+  // part of a memory budget to leave them.
   static int64_t AllBytes();
+  static int64_t AllLimits();
 
   // While it lives, the shape operations below on contexts drawing into `target` (an
   // RGB24 image surface without clip or device scale) use the cache on this thread.

@@ -246,8 +246,10 @@ std::vector<TGFMapEditor*> TGFMapEditor::CacheSharers() {
 }
 
 bool TGFMapEditor::FitCaches(const std::vector<TGFMapEditor*>& views, int64_t need, int belowRank) {
-  // The shapes the drawing threads keep count as well.
-  int64_t total = TShapeCache::AllBytes();
+  // The shapes the drawing threads keep may grow to their limits at any time; this
+  // thread draws pieces too.
+  TShapeCache::ThisThread();
+  int64_t total = TShapeCache::AllLimits();
   for (const TGFMapEditor* view : views) total += view->CacheBytes();
   const int64_t limit = CacheLimit - Headroom;
   if (total + need <= limit) return true;

@@ -360,6 +360,8 @@ void TMapDrawWorkers::Submit(std::shared_ptr<TMapDrawJob> job) {
 }
 
 void TMapDrawWorkers::Run() {
+  // Its shape cache from the start, so that the memory budget leaves room for it.
+  TShapeCache::ThisThread();
 #if defined(__linux__)
   // The event loop's thread comes first, so that the view follows the hand while
   // pieces are drawn: workers do not preempt it when they wake, and yield to it.

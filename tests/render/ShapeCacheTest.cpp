@@ -241,8 +241,10 @@ TEST(ShapeCache, KeepsWithinItsLimitAndDrawsTheSameAfterForgetting) {
   // again in a second round, when the cache has forgotten them: every pixel stays
   // cairo's.
   const int64_t before = TShapeCache::AllBytes();
+  const int64_t limitsBefore = TShapeCache::AllLimits();
   {
     TShapeCache cache(16 << 10);
+    EXPECT_EQ(TShapeCache::AllLimits() - limitsBefore, 16 << 10);
     const auto draw = [](cairo_t* cr) {
       for (int round = 0; round < 2; ++round)
         for (int i = 0; i < 1500; ++i) {
@@ -260,4 +262,5 @@ TEST(ShapeCache, KeepsWithinItsLimitAndDrawsTheSameAfterForgetting) {
     EXPECT_EQ(TShapeCache::AllBytes() - before, static_cast<int64_t>(cache.Bytes()));
   }
   EXPECT_EQ(TShapeCache::AllBytes(), before);
+  EXPECT_EQ(TShapeCache::AllLimits(), limitsBefore);
 }
