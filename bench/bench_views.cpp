@@ -25,6 +25,7 @@
 #include "../tests/support/GFFixtures.h"
 #include "files/KUVFile.h"
 #include "render/Renderer.h"
+#include "render/ShapeCache.h"
 #include "views/GFMap.h"
 #include "views/GFMapAhead.h"
 
@@ -272,6 +273,8 @@ void Exact(benchmark::State& state, TCase c) {
     view.SetTiledDrawing(false);
     view.SetTiledDrawing(true);
     view.SetVisible(true);
+    // No shape seen before either.
+    TShapeCache::ForgetAll();
     state.ResumeTiming();
     view.SetCellRadius(c.R);
     if (!view.PictureComplete()) state.SkipWithError("picture not complete");

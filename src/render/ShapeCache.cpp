@@ -60,6 +60,7 @@ uint64_t Mix(uint64_t h) {
 
 std::atomic<int64_t> AllShapeBytes{0};
 std::atomic<int64_t> AllShapeLimits{0};
+std::atomic<uint64_t> ShapeEpoch{0};
 
 }  // namespace
 
@@ -81,6 +82,8 @@ int64_t TShapeCache::AllBytes() { return AllShapeBytes.load(std::memory_order_re
 
 int64_t TShapeCache::AllLimits() { return AllShapeLimits.load(std::memory_order_relaxed); }
 
+void TShapeCache::ForgetAll() { ShapeEpoch.fetch_add(1, std::memory_order_relaxed); }
+
 void TShapeCache::Count(int64_t bytes) { AllShapeBytes.fetch_add(bytes, std::memory_order_relaxed); }
 
 void TShapeCache::Clear() {
@@ -100,6 +103,10 @@ TShapeCache::TUse::TUse(TShapeCache& cache, cairo_surface_t* target)
   double sy = 0;
   cairo_surface_get_device_scale(target, &sx, &sy);
   if (sx != 1 || sy != 1) return;
+  if (const uint64_t epoch = ShapeEpoch.load(std::memory_order_relaxed); cache.FEpoch != epoch) {
+    cache.Clear();
+    cache.FEpoch = epoch;
+  }
   cairo_surface_flush(target);
   // Drawn into by both from now on: cairo must not take it for untouched.
   cairo_surface_mark_dirty(target);
@@ -253,13 +260,10 @@ bool TShapeCache::Draw(cairo_t* cr, bool stroke) {
   const uint32_t pixel = Pixel(r, g, b);
   for (int row = 0; row < mask.Height; ++row) {
     auto* d = reinterpret_cast<uint32_t*>(FTarget.Data + (y0 + row) * FTarget.Stride) + x0;
-    for (int col = 0; col < mask.Width; ++col, ++coverage) {
-      const uint32_t c = *coverage;
-      if (c == 255)
-        d[col] = pixel;
-      else if (c != 0)
-        d[col] = Blend(pixel, c, d[col]);
-    }
+    // The blend gives the pixel itself at full coverage and leaves it at none: no
+    // branch, so the loop vectorises.
+    for (int col = 0; col < mask.Width; ++col) d[col] = Blend(pixel, coverage[col], d[col]);
+    coverage += mask.Width;
   }
   return true;
 }
@@ -283,7 +287,9 @@ TShapeCache::TMask TShapeCache::Render(cairo_t* cr, bool stroke, int64_t baseX, 
   double reach = 0;
   if (stroke) {
     const double scale = std::max(std::abs(m.xx) + std::abs(m.xy), std::abs(m.yx) + std::abs(m.yy));
-    reach = cairo_get_line_width(cr) * scale * std::max(cairo_get_miter_limit(cr), 1.0);
+    // A miter reaches at most half the width times the limit from its corner; a
+    // square cap half the width times the root of two.
+    reach = 0.5 * cairo_get_line_width(cr) * scale * std::max(cairo_get_miter_limit(cr), 1.5);
   }
   if (!(reach < 64)) return mask;
   const int64_t pad = static_cast<int64_t>(std::ceil(reach)) + 2;

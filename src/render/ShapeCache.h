@@ -43,6 +43,8 @@ class TShapeCache {
   // part of a memory budget to leave them.
   static int64_t AllBytes();
   static int64_t AllLimits();
+  // Every thread's cache starts anew at its next use (for measuring a cold picture).
+  static void ForgetAll();
 
   // While it lives, the shape operations below on contexts drawing into `target` (an
   // RGB24 image surface without clip or device scale) use the cache on this thread.
@@ -106,6 +108,7 @@ class TShapeCache {
   uint32_t Pixel(double r, double g, double b);
 
   size_t FByteLimit;
+  uint64_t FEpoch = 0;
   TGeneration FNew;
   TGeneration FOld;
   std::vector<std::pair<std::array<double, 3>, uint32_t>> FPixels;  // colour → cairo's pixel for it
