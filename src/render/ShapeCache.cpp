@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -47,7 +47,8 @@ constexpr int64_t MaskAreaLimit = 128 * 128;
 // What a shape costs besides its coverage: the table's node, its allocation and its bucket.
 constexpr size_t MaskOverhead = 80;
 
-// Two 64-bit hashes of the description, eight bytes at a time.
+// Mixes 64 bits so that every input bit reaches every output bit; the two hashes of a
+// shape's description are built from it.
 uint64_t Mix(uint64_t h) {
   h ^= h >> 33;
   h *= 0xff51afd7ed558ccdull;
@@ -56,7 +57,6 @@ uint64_t Mix(uint64_t h) {
   h ^= h >> 33;
   return h;
 }
-
 
 std::atomic<int64_t> AllShapeBytes{0};
 std::atomic<int64_t> AllShapeLimits{0};

@@ -161,14 +161,17 @@ void TGFMapEditor::TTiledDrawing::ScheduleRegion(TLayer& layer, const TPhase& ph
   for (const TDeviceRect& part : parts) groups.push_back({part});
   MergeRects(layer, parts, groups, busyRects);
   const int workers = Workers ? Workers->ThreadCount() : TMapDrawWorkers::DefaultThreadCount();
-  // Pieces of a few GFs across at least; one area alone is shared by the workers. Cuts
-  // run across the shorter side, where fewer KFs are drawn twice. With a host, more
-  // and smaller pieces show sooner.
+  // Pieces of a few GFs across at least; one area alone is shared by the workers. An
+  // area tall enough is cut into bands of GF rows: every row of GFs lies at a place of
+  // its own within the pixel grid, so bands share few shapes and each thread's shape
+  // cache learns its own, where pieces side by side would each draw every shape first.
+  // Otherwise cuts run across the shorter side, where fewer KFs are drawn twice. With
+  // a host, more and smaller pieces show sooner.
   const double gfPixels = 3 * layer.R() * layer.Scale();
   const int64_t most = Async() ? 2 * workers : workers;
   for (size_t p = 0; p < parts.size(); ++p) {
     const TDeviceRect& part = parts[p];
-    const bool across = part.Width() >= part.Height();
+    const bool across = part.Width() >= part.Height() && part.Height() < 4 * gfPixels;
     const int64_t length = across ? part.Width() : part.Height();
     int64_t pieces = std::clamp<int64_t>(static_cast<int64_t>(length / (2 * gfPixels)), 1, most);
     // Each piece draws only the KFs that reach into it, so even a single GF changed is
