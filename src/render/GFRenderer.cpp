@@ -3,7 +3,6 @@
 #include "render/GFRenderer.h"
 #include "render/ShapeCache.h"
 
-
 namespace {
 
 // KF numbers before each of the eight rows.

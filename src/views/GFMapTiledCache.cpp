@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "views/GFMapAhead.h"
 #include "render/ShapeCache.h"
+#include "views/GFMapAhead.h"
 #include "views/GFMapTiledDrawing.h"
 
 using namespace tiled;
