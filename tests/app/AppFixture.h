@@ -12,6 +12,7 @@
 #include "files/KUVFile.h"
 #include "files/ValueStream.h"
 #include "support/MapFileWriter.h"
+#include "support/StoredMap.h"
 #include "support/TestDialogs.h"
 
 namespace apptest {
@@ -123,20 +124,6 @@ class AppTest : public testing::Test {
   TGFMapEditor& StygienView() const { return *MapPage().StygienMapEditor; }
   TGFMapEditor& EldrienView() const { return *MapPage().EldrienMapEditor; }
   void ShowWorld(int pageIndex) { MapPage().GFMapPageControl.UserSelect(pageIndex); }
-
-  // Reads a map data file into fresh maps; the Stygien and Eldrien GFs it holds.
-  struct TLoaded {
-    std::vector<kuvtest::TTestGf> Stygien;
-    std::vector<kuvtest::TTestGf> Eldrien;
-  };
-  static TLoaded LoadMapFile(const std::string& fileName) {
-    TGFOwnerList owners;
-    TGFMap stygien(1), eldrien(2);
-    TKUVMapDataFile file(stygien, eldrien);
-    file.GFOwnerList = &owners;
-    file.Read(fileName);
-    return {kuvtest::ToTestGfs(stygien), kuvtest::ToTestGfs(eldrien)};
-  }
 
   kuvtest::TTempDir Dir;
   TProgressDialogs Dialogs;

@@ -44,14 +44,6 @@ class RecoveryTest : public AppTest {
     GFEditor().KFMapEditor.KeyDown(code, 0);
   }
   uint16_t Terrain(const TGFMap& map) const { return map.Peek(50, 26)->Kf(1).Terrain().TerrainType(); }
-  uint16_t StoredTerrain(const std::string& file) const {
-    TGFOwnerList owners;
-    TGFMap stygien(1), eldrien(2);
-    TKUVMapDataFile reader(stygien, eldrien);
-    reader.GFOwnerList = &owners;
-    reader.Read(file);
-    return Terrain(stygien);
-  }
   TBytes MapBytesNow() const {
     TMemorySink sink;
     TKUVMapDataFile(*Main().StygienMap, *Main().EldrienMap).WriteTo(sink);
@@ -108,7 +100,7 @@ TEST_F(RecoveryTest, WrittenInAPauseAtMostOnceAMinuteAndRemovedBySaving) {
   EXPECT_FALSE(Recovery().Tick(t0 + 62s));
   EXPECT_TRUE(Recovery().Tick(t0 + 63s));
   Recovery().Wait();
-  EXPECT_EQ(StoredTerrain(RecoveryPath()), Terrain(*Main().StygienMap));
+  EXPECT_EQ(kuvtest::StoredTerrain(RecoveryPath()), Terrain(*Main().StygienMap));
 
   // "Speichern" takes everything into the map: the recovery file goes, and comes back
   // with the next edit.
@@ -169,7 +161,7 @@ TEST_F(RecoveryTest, ANormalQuitLeavesNoRecoveryFileAndKeepsTheMapOfTheStartAsBa
   EXPECT_FALSE(fs::exists(RecoveryPath()));
   // The backup is the map as it was at start, not as the first save left it.
   EXPECT_EQ(kuvtest::LoadBytes(Main().BackupFilePath()), AtStart);
-  EXPECT_EQ(StoredTerrain(MapPath()), Terrain(*Main().StygienMap));
+  EXPECT_EQ(kuvtest::StoredTerrain(MapPath()), Terrain(*Main().StygienMap));
   App.reset();
   EXPECT_EQ(Dir.Entries(), (std::vector<std::string>{"KuvManager.ini", "Quolmira.map", "Quolmira.map.bak"}));
 
@@ -200,7 +192,7 @@ TEST_F(RecoveryTest, YesAtTheNextStartBringsTheEditsBackAndTheyAreSavedLikeAnyOt
       "Die letzte Sitzung wurde nicht ordnungsgemäß beendet. Sollen die Änderungen vom "))
       << Dialogs.YesDefaultQuestions[0];
   EXPECT_TRUE(Dialogs.YesDefaultQuestions[0].ends_with(" wiederhergestellt werden?"));
-  EXPECT_EQ(Terrain(*Main().StygienMap), StoredTerrain(RecoveryPath()));
+  EXPECT_EQ(Terrain(*Main().StygienMap), kuvtest::StoredTerrain(RecoveryPath()));
   EXPECT_NE(Terrain(*Main().StygienMap), 200);
   // Until the map is saved, the recovery file keeps them.
   EXPECT_TRUE(Recovery().Unsaved());
@@ -208,7 +200,7 @@ TEST_F(RecoveryTest, YesAtTheNextStartBringsTheEditsBackAndTheyAreSavedLikeAnyOt
   EXPECT_FALSE(Recovery().Tick(TRecovery::TClock::now() + 10s));
 
   ASSERT_TRUE(Main().FormCloseQuery());
-  EXPECT_EQ(StoredTerrain(MapPath()), Terrain(*Main().StygienMap));
+  EXPECT_EQ(kuvtest::StoredTerrain(MapPath()), Terrain(*Main().StygienMap));
   EXPECT_EQ(kuvtest::LoadBytes(Main().BackupFilePath()), AtStart);
   EXPECT_FALSE(fs::exists(RecoveryPath()));
 }
@@ -335,13 +327,13 @@ TEST_F(EndTest, DecliningToReplaceAnUnreadableMapKeepsTheProgramRunningAndSaysHo
                 " bei Bedarf unter einem anderen Namen ab und beenden Sie dann mit \"Ja\": die Karte ersetzt die "
                 "Datei.");
   EXPECT_EQ(kuvtest::LoadBytes(MapPath()), Bad);
-  EXPECT_EQ(StoredTerrain(RecoveryPath()), Terrain(*Main().StygienMap));
+  EXPECT_EQ(kuvtest::StoredTerrain(RecoveryPath()), Terrain(*Main().StygienMap));
   EXPECT_FALSE(fs::exists(IniPath()));
 
   // Yes at the next close: the map replaces the file, the recovery file goes.
   Dialogs.YesNoAnswers = {true};
   EXPECT_TRUE(Main().FormCloseQuery());
-  EXPECT_EQ(StoredTerrain(MapPath()), Terrain(*Main().StygienMap));
+  EXPECT_EQ(kuvtest::StoredTerrain(MapPath()), Terrain(*Main().StygienMap));
   EXPECT_FALSE(fs::exists(RecoveryPath()));
   EXPECT_EQ(kuvtest::LoadBytes(Main().BackupFilePath()), Bad);
 }
@@ -379,7 +371,7 @@ TEST_F(EndTest, AMapThatCannotBeWrittenAtTheEndLeavesTheEditsInTheRecoveryFile) 
                                              RecoveryPath() +
                                              " erhalten, und der nächste Start bietet an, sie wiederherzustellen."))
       << Dialogs.Questions[1];
-  EXPECT_EQ(StoredTerrain(RecoveryPath()), Terrain(*Main().StygienMap));
+  EXPECT_EQ(kuvtest::StoredTerrain(RecoveryPath()), Terrain(*Main().StygienMap));
   EXPECT_TRUE(Main().Ended());
   App.reset();
   EXPECT_TRUE(fs::exists(RecoveryPath()));
@@ -392,7 +384,7 @@ TEST_F(EndTest, ASignalOrTheSessionsEndSavesWithoutAWord) {
   ASSERT_TRUE(Recovery().WriteNow());
   Main().EndSession();
   EXPECT_TRUE(Main().Ended());
-  EXPECT_EQ(StoredTerrain(MapPath()), Terrain(*Main().StygienMap));
+  EXPECT_EQ(kuvtest::StoredTerrain(MapPath()), Terrain(*Main().StygienMap));
   EXPECT_FALSE(fs::exists(RecoveryPath()));
   EXPECT_NE(kuvtest::ReadText(IniPath()).find("StygienX=7"), std::string::npos);
   EXPECT_EQ(kuvtest::LoadBytes(Main().BackupFilePath()), AtStart);
@@ -407,12 +399,12 @@ TEST_F(EndTest, TheSessionAskingForTheDataGetsItAndTheProgramGoesOn) {
   Edit('2');
   Main().SaveSession();
   EXPECT_FALSE(Main().Ended());
-  EXPECT_EQ(StoredTerrain(MapPath()), Terrain(*Main().StygienMap));
+  EXPECT_EQ(kuvtest::StoredTerrain(MapPath()), Terrain(*Main().StygienMap));
   EXPECT_TRUE(fs::exists(IniPath()));
   EXPECT_FALSE(Recovery().Unsaved());
   Edit('3');
   EXPECT_TRUE(Main().FormCloseQuery());
-  EXPECT_EQ(StoredTerrain(MapPath()), Terrain(*Main().StygienMap));
+  EXPECT_EQ(kuvtest::StoredTerrain(MapPath()), Terrain(*Main().StygienMap));
 }
 
 TEST_F(EndTest, ASignalNeverReplacesAnUnreadableMapButKeepsTheEdits) {
@@ -421,7 +413,7 @@ TEST_F(EndTest, ASignalNeverReplacesAnUnreadableMapButKeepsTheEdits) {
   Main().EndSession();
   EXPECT_TRUE(Main().Ended());
   EXPECT_EQ(kuvtest::LoadBytes(MapPath()), Bad);
-  EXPECT_EQ(StoredTerrain(RecoveryPath()), Terrain(*Main().StygienMap));
+  EXPECT_EQ(kuvtest::StoredTerrain(RecoveryPath()), Terrain(*Main().StygienMap));
   EXPECT_TRUE(Dialogs.Questions.empty());
   EXPECT_TRUE(Dialogs.Messages.empty());
 }

@@ -56,7 +56,7 @@ TEST_F(AppTest, FirstStartInAnEmptyFolderCreatesTheFileAndShowsEmptyWorlds) {
   EXPECT_TRUE(fs::exists(IniPath()));
   // The GF the editor looked at was created and is written, and dropped again when read.
   EXPECT_GT(kuvtest::LoadBytes(MapPath()).size(), EmptyMapsFile.size());
-  EXPECT_TRUE(LoadMapFile(MapPath()).Stygien.empty());
+  EXPECT_TRUE(kuvtest::ReadStoredMap(MapPath()).Stygien.empty());
   EXPECT_TRUE(Dialogs.Messages.empty());
   EXPECT_TRUE(Dialogs.Questions.empty());
 }
@@ -83,7 +83,7 @@ TEST_F(AppTest, AnExistingFileIsReadAndWrittenBackAtTheEnd) {
   EXPECT_EQ(Main().StygienMap->getElement(20, 20).Notes, std::vector<std::string>{"zweite"});
   Main().StygienMap->getElement(40, 40).Notes.push_back("neu");
   ASSERT_TRUE(Main().FormCloseQuery());
-  const auto loaded = LoadMapFile(MapPath());
+  const auto loaded = kuvtest::ReadStoredMap(MapPath());
   ASSERT_EQ(loaded.Stygien.size(), 3u);
   EXPECT_EQ(loaded.Stygien[2].Notes, std::vector<std::string>{"neu"});
   EXPECT_EQ(loaded.Eldrien.size(), 1u);
@@ -159,7 +159,7 @@ TEST_P(UnreadableMapFileTest, IsCopiedBeforeAnythingWritesAndThePartialMapIsShow
   // The end of the run writes the maps; the copy stays as it was.
   ASSERT_TRUE(Main().FormCloseQuery());
   EXPECT_TRUE(Dialogs.Questions.empty());
-  EXPECT_EQ(LoadMapFile(MapPath()).Stygien.size(), c.StygienKept);
+  EXPECT_EQ(kuvtest::ReadStoredMap(MapPath()).Stygien.size(), c.StygienKept);
   EXPECT_EQ(kuvtest::LoadBytes(copy), original);
 }
 
@@ -239,7 +239,7 @@ TEST_F(NoCopyTest, EverySaveAsksBeforeReplacingTheFile) {
   Dialogs.YesNoAnswers = {true};
   Main().SaveMenuItem.Click();
   EXPECT_NE(kuvtest::LoadBytes(MapPath()), Bad);
-  EXPECT_NO_THROW(LoadMapFile(MapPath()));
+  EXPECT_NO_THROW(kuvtest::ReadStoredMap(MapPath()));
   EXPECT_FALSE(Main().AsksBeforeReplacingMapDataFile());
   Main().SaveMenuItem.Click();
   EXPECT_EQ(Dialogs.Questions.size(), 3u);
@@ -335,7 +335,7 @@ TEST_F(AppTest, SaveWritesTheMapAtOnceAsTheEndDoes) {
   Start();
   Main().StygienMap->setElement(5, 6, apptest::GFWith(200, "gespeichert"));
   Main().SaveMenuItem.Click();
-  const auto loaded = LoadMapFile(MapPath());
+  const auto loaded = kuvtest::ReadStoredMap(MapPath());
   ASSERT_EQ(loaded.Stygien.size(), 1u);
   EXPECT_EQ(loaded.Stygien[0].Notes, std::vector<std::string>{"gespeichert"});
   EXPECT_FALSE(fs::exists(IniPath()));
@@ -360,7 +360,7 @@ TEST_F(AppTest, AFailedSaveShowsTheMessageAndTheProgramGoesOn) {
   EXPECT_FALSE(Main().Ended());
   SetAtomicFileFault(nullptr);
   Main().SaveMenuItem.Click();
-  EXPECT_EQ(LoadMapFile(MapPath()).Stygien.size(), 1u);
+  EXPECT_EQ(kuvtest::ReadStoredMap(MapPath()).Stygien.size(), 1u);
 }
 
 TEST_F(AppTest, SettingsThatCannotBeWrittenAreReportedAndTheProgramEnds) {

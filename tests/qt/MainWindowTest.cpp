@@ -21,7 +21,6 @@
 
 #include "ShownText.h"
 #include "app/Application.h"
-#include "files/KUVFile.h"
 #include "qt/QtApplication.h"
 #include "qt/QtCairoPaintBox.h"
 #include "qt/QtGuard.h"
@@ -30,6 +29,7 @@
 #include "WindowFixture.h"
 #include "support/CairoStaticsAtExit.h"
 #include "support/MapFileWriter.h"
+#include "support/StoredMap.h"
 #include "support/TestDialogs.h"
 #include "support/TestFiles.h"
 
@@ -307,19 +307,11 @@ TEST_F(MainWindowTest, AnExportThroughTheMenuWritesTheChosenFile) {
 TEST_F(MainWindowTest, CtrlSSavesTheMapAndQuittingWritesTheMapAndTheSettings) {
   const std::string mapFile = Dir / "Quolmira.map";
   const std::string iniFile = Dir / "KuvManager.ini";
-  const auto storedTerrain = [&] {
-    TGFMap stygien(1), eldrien(2);
-    TGFOwnerList owners;
-    TKUVMapDataFile file(stygien, eldrien);
-    file.GFOwnerList = &owners;
-    file.Read(mapFile);
-    return stygien.IsUnset(50, 26) ? uint16_t(0) : stygien.getElement(50, 26).Kf(1).Terrain().TerrainType();
-  };
   Type("4");
   const uint16_t typed = Main().InitialGF->Kf(1).Terrain().TerrainType();
-  ASSERT_NE(storedTerrain(), typed);
+  ASSERT_NE(kuvtest::StoredTerrain(mapFile), typed);
   Type("Ctrl+S");
-  EXPECT_EQ(storedTerrain(), typed);
+  EXPECT_EQ(kuvtest::StoredTerrain(mapFile), typed);
   EXPECT_FALSE(fs::exists(iniFile));
   EXPECT_TRUE(Window->isVisible());
 
@@ -327,7 +319,7 @@ TEST_F(MainWindowTest, CtrlSSavesTheMapAndQuittingWritesTheMapAndTheSettings) {
   Type("Ctrl+Q");
   EXPECT_FALSE(Window->isVisible());
   EXPECT_TRUE(Main().Ended());
-  EXPECT_EQ(storedTerrain(), Main().InitialGF->Kf(1).Terrain().TerrainType());
+  EXPECT_EQ(kuvtest::StoredTerrain(mapFile), Main().InitialGF->Kf(1).Terrain().TerrainType());
   EXPECT_TRUE(fs::exists(iniFile));
   EXPECT_NE(kuvtest::ReadText(iniFile).find("[StartRegion]"), std::string::npos);
 }

@@ -19,7 +19,6 @@
 
 #include "app/Application.h"
 #include "files/AtomicFile.h"
-#include "files/KUVFile.h"
 #include "qt/QtDialogs.h"
 #include "qt/QtGuard.h"
 #include "qt/QtMainForm.h"
@@ -27,6 +26,7 @@
 #include "WindowFixture.h"
 #include "support/CairoStaticsAtExit.h"
 #include "support/MapFileWriter.h"
+#include "support/StoredMap.h"
 #include "support/TestDialogs.h"
 
 namespace {
@@ -77,14 +77,6 @@ class SessionTest : public TWindowTest {
   std::string MapPath() const { return Dir / "Quolmira.map"; }
   std::string RecoveryPath() const { return MapPath() + ".recovery"; }
   uint16_t TerrainNow() const { return Main().InitialGF->Kf(1).Terrain().TerrainType(); }
-  static uint16_t StoredTerrain(const std::string& file) {
-    TGFOwnerList owners;
-    TGFMap stygien(1), eldrien(2);
-    TKUVMapDataFile reader(stygien, eldrien);
-    reader.GFOwnerList = &owners;
-    reader.Read(file);
-    return stygien.Peek(50, 26)->Kf(1).Terrain().TerrainType();
-  }
 
   std::unique_ptr<QtSessionGuard> Guard;
   TRecovery::TTime Now = TRecovery::TClock::now();
@@ -104,7 +96,7 @@ TEST_F(SessionTest, SIGTERMSIGHUPAndSIGINTSaveTheEditsWithoutAWordAndEndTheRun) 
     ::raise(signal);
     ASSERT_TRUE(QTest::qWaitFor([this] { return Ends == 1; }));
     EXPECT_TRUE(Main().Ended());
-    EXPECT_EQ(StoredTerrain(MapPath()), TerrainNow());
+    EXPECT_EQ(kuvtest::StoredTerrain(MapPath()), TerrainNow());
     EXPECT_FALSE(fs::exists(RecoveryPath()));
     EXPECT_TRUE(fs::exists(Dir / "KuvManager.ini"));
     EXPECT_TRUE(Dialogs.Messages.empty());
@@ -148,15 +140,15 @@ TEST_F(SessionTest, AnEditThePauseAKillAndTheNextStartOffersTheEdits) {
       EXPECT_EQ(combo->currentIndex(), TKFEditForm::TerrainItemOfCode(typed));
       Type("Ctrl+Q");
       EXPECT_TRUE(Main().Ended());
-      EXPECT_EQ(StoredTerrain(MapPath()), typed);
+      EXPECT_EQ(kuvtest::StoredTerrain(MapPath()), typed);
       EXPECT_FALSE(fs::exists(RecoveryPath()));
     } else {
       EXPECT_EQ(TerrainNow(), 200);
       EXPECT_EQ(combo->currentIndex(), TKFEditForm::TerrainItemOfCode(200));
       EXPECT_FALSE(fs::exists(RecoveryPath()));
-      EXPECT_EQ(StoredTerrain(RecoveryPath() + ".old"), typed);
+      EXPECT_EQ(kuvtest::StoredTerrain(RecoveryPath() + ".old"), typed);
       Type("Ctrl+Q");
-      EXPECT_EQ(StoredTerrain(MapPath()), 200);
+      EXPECT_EQ(kuvtest::StoredTerrain(MapPath()), 200);
     }
     Close();
   }
@@ -177,7 +169,7 @@ TEST_F(SessionTest, DecliningToReplaceAnUnreadableMapKeepsTheWindowOpen) {
   EXPECT_FALSE(Main().Ended());
   ASSERT_EQ(Dialogs.Messages.size(), 2u);
   EXPECT_TRUE(Dialogs.Messages[1].starts_with("Die Karte wurde nicht gespeichert, und KUV Manager bleibt geöffnet."));
-  EXPECT_EQ(StoredTerrain(RecoveryPath()), TerrainNow());
+  EXPECT_EQ(kuvtest::StoredTerrain(RecoveryPath()), TerrainNow());
 }
 
 // Answers the next modal box once it shows: records its text and default button and
