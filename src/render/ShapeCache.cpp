@@ -173,38 +173,33 @@ bool TShapeCache::Draw(cairo_t* cr, bool stroke) {
   }
   // Back to cairo's fixed point device coordinates: the copy went through the inverse
   // of the same transformation, so rounding finds the stored values again.
+  FTypes.clear();
   FPoints.clear();
   FKey.clear();
+  FLow = {INT64_MAX, INT64_MAX};
+  FHigh = {INT64_MIN, INT64_MIN};
   bool inRange = true;
-  for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
-    const cairo_path_data_t& header = path->data[i];
-    FPoints.push_back(-1 - header.header.type);
-    for (int k = 1; k < header.header.length; ++k) {
+  for (int i = 0; i < path->num_data && inRange; i += path->data[i].header.length) {
+    FTypes.push_back(path->data[i].header.type);
+    for (int k = 1; k < path->data[i].header.length; ++k) {
       const double x = path->data[i + k].point.x;
       const double y = path->data[i + k].point.y;
       const double dx = m.xx * x + m.xy * y + m.x0 + FTarget.OffsetX;
       const double dy = m.yx * x + m.yy * y + m.y0 + FTarget.OffsetY;
-      if (!(std::abs(dx) < CoordinateLimit && std::abs(dy) < CoordinateLimit)) inRange = false;
-      FPoints.push_back(inRange ? std::llrint(dx * 256) : 0);
-      FPoints.push_back(inRange ? std::llrint(dy * 256) : 0);
+      inRange = std::abs(dx) < CoordinateLimit && std::abs(dy) < CoordinateLimit;
+      if (!inRange) break;
+      const std::array<int64_t, 2> point{std::llrint(dx * 256), std::llrint(dy * 256)};
+      FPoints.push_back(point);
+      for (size_t c = 0; c < 2; ++c) {
+        FLow[c] = std::min(FLow[c], point[c]);
+        FHigh[c] = std::max(FHigh[c], point[c]);
+      }
     }
   }
   cairo_path_destroy(path);
-  if (!inRange) return false;
-
-  int64_t minX = INT64_MAX;
-  int64_t minY = INT64_MAX;
-  for (size_t i = 0; i < FPoints.size();) {
-    const int64_t points = FPoints[i] == -1 - CAIRO_PATH_CURVE_TO ? 3 : FPoints[i] == -1 - CAIRO_PATH_CLOSE_PATH ? 0 : 1;
-    for (int64_t k = 0; k < points; ++k) {
-      minX = std::min(minX, FPoints[i + 1 + 2 * k]);
-      minY = std::min(minY, FPoints[i + 2 + 2 * k]);
-    }
-    i += 1 + 2 * points;
-  }
-  if (minX == INT64_MAX) return false;
-  const int64_t baseX = FloorPixel(minX);
-  const int64_t baseY = FloorPixel(minY);
+  if (!inRange || FPoints.empty()) return false;
+  const int64_t baseX = FloorPixel(FLow[0]);
+  const int64_t baseY = FloorPixel(FLow[1]);
 
   Append(FKey, static_cast<uint8_t>(stroke));
   Append(FKey, static_cast<uint8_t>(cairo_get_fill_rule(cr)));
@@ -216,15 +211,11 @@ bool TShapeCache::Draw(cairo_t* cr, bool stroke) {
     Append(FKey, cairo_get_miter_limit(cr));
     for (const double v : {m.xx, m.yx, m.xy, m.yy}) Append(FKey, v);
   }
-  for (size_t i = 0; i < FPoints.size();) {
-    const int64_t type = FPoints[i];
-    Append(FKey, static_cast<int8_t>(type));
-    const int64_t points = type == -1 - CAIRO_PATH_CURVE_TO ? 3 : type == -1 - CAIRO_PATH_CLOSE_PATH ? 0 : 1;
-    for (int64_t k = 0; k < points; ++k) {
-      Append(FKey, static_cast<int32_t>(FPoints[i + 1 + 2 * k] - baseX * 256));
-      Append(FKey, static_cast<int32_t>(FPoints[i + 2 + 2 * k] - baseY * 256));
-    }
-    i += 1 + 2 * points;
+  // The elements fix how many points each takes.
+  for (const cairo_path_data_type_t type : FTypes) Append(FKey, static_cast<int8_t>(type));
+  for (const auto& [x, y] : FPoints) {
+    Append(FKey, static_cast<int32_t>(x - baseX * 256));
+    Append(FKey, static_cast<int32_t>(y - baseY * 256));
   }
 
   // Padded to whole words with the length, so that no two descriptions read alike.
@@ -274,16 +265,6 @@ TShapeCache::TMask TShapeCache::Render(cairo_t* cr, bool stroke, int64_t baseX, 
   coverage.clear();
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
-  int64_t maxX = 0;
-  int64_t maxY = 0;
-  for (size_t i = 0; i < FPoints.size();) {
-    const int64_t points = FPoints[i] == -1 - CAIRO_PATH_CURVE_TO ? 3 : FPoints[i] == -1 - CAIRO_PATH_CLOSE_PATH ? 0 : 1;
-    for (int64_t k = 0; k < points; ++k) {
-      maxX = std::max(maxX, FPoints[i + 1 + 2 * k] - baseX * 256);
-      maxY = std::max(maxY, FPoints[i + 2 + 2 * k] - baseY * 256);
-    }
-    i += 1 + 2 * points;
-  }
   double reach = 0;
   if (stroke) {
     const double scale = std::max(std::abs(m.xx) + std::abs(m.xy), std::abs(m.yx) + std::abs(m.yy));
@@ -293,8 +274,8 @@ TShapeCache::TMask TShapeCache::Render(cairo_t* cr, bool stroke, int64_t baseX, 
   }
   if (!(reach < 64)) return mask;
   const int64_t pad = static_cast<int64_t>(std::ceil(reach)) + 2;
-  const int64_t width = maxX / 256 + 1 + 2 * pad;
-  const int64_t height = maxY / 256 + 1 + 2 * pad;
+  const int64_t width = (FHigh[0] - baseX * 256) / 256 + 1 + 2 * pad;
+  const int64_t height = (FHigh[1] - baseY * 256) / 256 + 1 + 2 * pad;
   if (width * height > MaskAreaLimit) return mask;
 
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(width), static_cast<int>(height));
@@ -302,28 +283,25 @@ TShapeCache::TMask TShapeCache::Render(cairo_t* cr, bool stroke, int64_t baseX, 
   cairo_set_fill_rule(mc, cairo_get_fill_rule(cr));
   cairo_set_tolerance(mc, cairo_get_tolerance(cr));
   const auto at = [&](size_t i) {
-    return std::array<double, 2>{static_cast<double>(FPoints[i] - baseX * 256) / 256 + static_cast<double>(pad),
-                                 static_cast<double>(FPoints[i + 1] - baseY * 256) / 256 + static_cast<double>(pad)};
+    return std::array<double, 2>{static_cast<double>(FPoints[i][0] - baseX * 256) / 256 + static_cast<double>(pad),
+                                 static_cast<double>(FPoints[i][1] - baseY * 256) / 256 + static_cast<double>(pad)};
   };
-  for (size_t i = 0; i < FPoints.size();) {
-    const int64_t type = -1 - FPoints[i];
+  size_t next = 0;
+  for (const cairo_path_data_type_t type : FTypes) {
     if (type == CAIRO_PATH_MOVE_TO) {
-      const auto p = at(i + 1);
+      const auto p = at(next++);
       cairo_move_to(mc, p[0], p[1]);
-      i += 3;
     } else if (type == CAIRO_PATH_LINE_TO) {
-      const auto p = at(i + 1);
+      const auto p = at(next++);
       cairo_line_to(mc, p[0], p[1]);
-      i += 3;
     } else if (type == CAIRO_PATH_CURVE_TO) {
-      const auto p1 = at(i + 1);
-      const auto p2 = at(i + 3);
-      const auto p3 = at(i + 5);
+      const auto p1 = at(next);
+      const auto p2 = at(next + 1);
+      const auto p3 = at(next + 2);
+      next += 3;
       cairo_curve_to(mc, p1[0], p1[1], p2[0], p2[1], p3[0], p3[1]);
-      i += 7;
     } else {
       cairo_close_path(mc);
-      i += 1;
     }
   }
   if (stroke) {

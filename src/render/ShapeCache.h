@@ -112,7 +112,12 @@ class TShapeCache {
   TGeneration FOld;
   std::vector<std::pair<std::array<double, 3>, uint32_t>> FPixels;  // colour → cairo's pixel for it
   std::string FKey;
-  std::vector<int64_t> FPoints;
+  // The path of the shape drawn: its elements, their points in cairo's fixed point
+  // device coordinates, and the corner of the points' bounds.
+  std::vector<cairo_path_data_type_t> FTypes;
+  std::vector<std::array<int64_t, 2>> FPoints;
+  std::array<int64_t, 2> FLow{};
+  std::array<int64_t, 2> FHigh{};
   std::vector<uint8_t> FRendered;
   size_t FHits = 0;
   size_t FMisses = 0;
